@@ -1,0 +1,226 @@
+#include "app/Vantorix.h"
+
+#include "app/Messages.h"
+#include "app/VantorixWnd.h"
+#include "app/core/SettingsUpgrade.h"
+#include "app/core/TimeStamp.h"
+#include "app/core/Version.h"
+#include "framework/Utf.h"
+#include "platform/Text.h"
+
+#include <objbase.h>
+#include <ole2.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+namespace app {
+
+namespace {
+CVantorixApp* g_app = nullptr;
+
+std::string ExpandEnvironment(const wchar_t* text) {
+    wchar_t buf[MAX_PATH * 2] = {};
+    DWORD n = ExpandEnvironmentStringsW(text, buf, static_cast<DWORD>(std::size(buf)));
+    if (n == 0 || n > std::size(buf)) return {};
+    return fw::ToUtf8(buf);
+}
+
+std::string ExecutablePath() {
+    // Long paths exist; a cut path would give a wrong program directory.
+    std::vector<wchar_t> buf(MAX_PATH);
+    for (;;) {
+        DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return {};
+        if (n < buf.size()) return fw::ToUtf8(std::wstring_view(buf.data(), n));
+        if (buf.size() >= 32768) return {};
+        buf.resize(buf.size() * 2);
+    }
+}
+} // namespace
+
+CVantorixApp& theApp() { return *g_app; }
+
+CVantorixApp::CVantorixApp() { g_app = this; }
+
+CVantorixApp::~CVantorixApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+void CVantorixApp::ReadDiagnosticFlags() {
+    m_programTrace = m_settings.GetInt("Diagnostic", "Program Trace", 0) != 0;
+    m_networkTrace = m_settings.GetInt("Diagnostic", "Network Trace", 0) != 0;
+    m_multipleInstances = m_settings.GetInt("Diagnostic", "Multiple Instances", 0) != 0;
+    m_noHighResolutionTimers = m_settings.GetInt("Diagnostic", "Disable High Resolution Timers", 0) != 0;
+    m_noOle = m_settings.GetInt("Diagnostic", "No OLE", 0) != 0;
+}
+
+bool CVantorixApp::InitInstance() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // Rich edit controls of every client window need their library loaded once.
+    m_richEdit.reset(LoadLibraryW(L"Msftedit.dll"));
+    if (!m_richEdit) m_richEdit.reset(LoadLibraryW(L"riched20.dll"));
+
+    OSVERSIONINFOW os{};
+    os.dwOSVersionInfoSize = sizeof(os);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (GetVersionExW(&os)) {
+#pragma GCC diagnostic pop
+        m_isNT = os.dwPlatformId == VER_PLATFORM_WIN32_NT;
+        m_osMajor = os.dwMajorVersion;
+        m_osMinor = os.dwMinorVersion;
+    }
+
+    // The program directory is known before the upgrade runs: the port-scanner data file it may
+    // convert defaults to a file in that directory.
+    m_programDirectory = ProgramDirectoryOf(ExecutablePath());
+
+    UpgradeEnvironment env;
+    env.programDirectory = m_programDirectory;
+    env.windowsDirectory = ExpandEnvironment(L"%windir%");
+    env.isNT = m_isNT;
+    RunSettingsUpgrade(m_settings, env);
+
+    ReadDiagnosticFlags();
+
+    if (!m_multipleInstances && !FirstInstance()) {
+        VX_TRACE("CVantorixApp::InitInstance() (#%d: Another instance is running)", __LINE__);
+        return false;
+    }
+
+    if (WSAStartup(MAKEWORD(1, 1), &m_wsaData) != 0) {
+        VX_TRACE("CVantorixApp::InitInstance() (#%d: Internal Error (AfxSocketInit))", __LINE__);
+        SetExitCode(1);
+        return false;
+    }
+    m_socketsStarted = true;
+
+    if (!m_noOle) {
+        if (FAILED(OleInitialize(nullptr))) {
+            VX_TRACE("CVantorixApp::InitInstance() (#%d: Internal Error (AfxOleInit))", __LINE__);
+            SetExitCode(1);
+            return false;
+        }
+        m_oleStarted = true;
+    }
+
+    LARGE_INTEGER freq{};
+    m_counterFrequency = QueryPerformanceFrequency(&freq) && freq.QuadPart > 0 ? freq.QuadPart : 1000;
+
+    m_email = m_settings.GetString("Version", "Email", VANTORIX_EMAIL_TEXT);
+    m_homepage = m_settings.GetString("Version", "Homepage", VANTORIX_HOMEPAGE_TEXT);
+    std::string margins = m_settings.GetString("Settings", "Printer Margins", "1800,1440,1800,1440");
+    PrinterMargins m;
+    if (std::sscanf(margins.c_str(), "%d,%d,%d,%d", &m.left, &m.top, &m.right, &m.bottom) == 4) m_margins = m;
+    int kb = m_settings.GetInt("Scheduler", "MaxEventFileSize", 500);
+    // At least one record, so that a zero or negative setting still keeps the newest event.
+    m_maxEventFileSize = kb > 0 ? static_cast<uint64_t>(kb) * 1024 : kEventRecordSize;
+
+    VX_TRACE("CVantorixApp::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
+
+    m_mainWnd = std::make_unique<CVantorixWnd>();
+    if (!m_mainWnd->Create(fw::ToUtf8(CommandLine()))) {
+        DWORD err = GetLastError();
+        VX_TRACE("CVantorixApp::InitInstance() (#%d: Internal Error (main window: %lu))", __LINE__, err);
+        // Without a window the program can do nothing; say why instead of living on invisibly.
+        std::fprintf(stderr, "Vantorix: cannot create its main window (error %lu)%s\n", err,
+                     err == ERROR_INVALID_WINDOW_HANDLE || err == 1400 ? ": no display?" : "");
+        m_mainWnd.reset();
+        SetExitCode(1);
+        return false;
+    }
+    return true;
+}
+
+int CVantorixApp::ExitInstance() {
+    VX_TRACE("CVantorixApp::ExitInstance() (#%d, %s)", __LINE__, VX_FILE);
+    if (m_mainWnd) {
+        m_mainWnd->Destroy();
+        m_mainWnd.reset();
+        m_settings.WriteString("Settings", "Printer Margins",
+                               platform::Format("%d,%d,%d,%d", m_margins.left, m_margins.top, m_margins.right,
+                                                m_margins.bottom));
+    }
+    if (m_oleStarted) OleUninitialize();
+    if (m_socketsStarted) WSACleanup();
+    {
+        std::lock_guard lock(m_traceLock);
+        m_programTraceFile.reset();
+        m_networkTraceFile.reset();
+    }
+    {
+        std::lock_guard lock(m_taskLogLock);
+        m_eventLog.reset();
+    }
+    return CApp::ExitInstance();
+}
+
+bool CVantorixApp::FirstInstance() {
+    HWND other = FindWindowW(nullptr, L"VantorixWnd");
+    if (!other) return true;
+    std::string cmd = fw::ToUtf8(CommandLine());
+    if (cmd.empty()) return false;
+    COPYDATASTRUCT cds{};
+    cds.dwData = msg::kCopyDataCommandLine;
+    cds.cbData = static_cast<DWORD>(cmd.size() + 1);
+    cds.lpData = cmd.data();
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000, &result);
+    return false;
+}
+
+uint32_t CVantorixApp::TimeStamp() const {
+    LARGE_INTEGER counter;
+    if (!m_noHighResolutionTimers && m_counterFrequency > 1000 && QueryPerformanceCounter(&counter))
+        return CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart), static_cast<uint64_t>(m_counterFrequency));
+    return TicksToTimeStamp(GetTickCount());
+}
+
+void CVantorixApp::ProgramTrace(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    std::string message = platform::FormatV(kTraceMessageBytes, fmt, args);
+    va_end(args);
+    std::lock_guard lock(m_traceLock);
+    if (!m_programTraceFile)
+        m_programTraceFile = std::make_unique<CTraceFile>(m_programDirectory + "Vantorix.trace", "Program Trace");
+    m_programTraceFile->Write(ProgramTraceLine(LocalTimeNow(), message));
+}
+
+void CVantorixApp::NetworkTrace(const char* label, size_t length, const void* data) {
+    std::string entry =
+        NetworkTraceEntry(LocalTimeNow(), label ? label : "",
+                          std::span<const uint8_t>(static_cast<const uint8_t*>(data), data ? length : 0));
+    bool ok;
+    {
+        std::lock_guard lock(m_traceLock);
+        if (!m_networkTraceFile)
+            m_networkTraceFile = std::make_unique<CTraceFile>(m_programDirectory + "Network.trace", "Network Trace");
+        ok = m_networkTraceFile->Write(entry);
+    }
+    // Outside the trace lock: the program trace takes it again, and locks are never nested.
+    if (!ok) VX_TRACE("CVantorixApp::NetworkTrace() (#%d: Internal Error)", __LINE__);
+}
+
+void CVantorixApp::LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1,
+                                const std::string& text2, const std::string& text3) {
+    EventRecord r{static_cast<uint32_t>(std::time(nullptr)), code, name, text1, text2, text3};
+    bool ok;
+    {
+        std::lock_guard lock(m_taskLogLock);
+        if (!m_eventLog) m_eventLog = std::make_unique<CEventLogFile>(m_programDirectory + "Scheduler.log");
+        ok = m_eventLog->Append(r, m_maxEventFileSize);
+    }
+    if (!ok) VX_TRACE("CVantorixApp::LogTaskEvent() (#%d: Internal Error)", __LINE__);
+}
+
+bool CVantorixApp::WriteFileHeader(HANDLE file, std::string_view title) {
+    return WriteAll(file, FileHeader(LocalTimeNow(), title));
+}
+
+} // namespace app

@@ -1,0 +1,109 @@
+// The application object: start-up (single instance, sockets, OLE, settings upgrade), the settings
+// store, and the process-wide services every thread uses: program trace, network trace, scheduler
+// event log and the program clock. One global instance, reached through theApp().
+#pragma once
+
+#include "app/EventLogFile.h"
+#include "app/TraceFile.h"
+#include "app/core/TraceFormat.h"
+#include "framework/App.h"
+#include "framework/RegistryStore.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace app {
+
+class CVantorixWnd;
+
+struct PrinterMargins {
+    int left = 1800, top = 1440, right = 1800, bottom = 1440; // twips
+};
+
+class CVantorixApp final : public fw::CApp {
+public:
+    CVantorixApp();
+    ~CVantorixApp() override;
+
+    // Settings store: HKEY_CURRENT_USER\Software\Ostrel\Vantorix. Safe from any thread.
+    [[nodiscard]] platform::ISettings& Settings() { return m_settings; }
+
+    [[nodiscard]] const std::string& ProgramDirectory() const { return m_programDirectory; }
+    [[nodiscard]] const std::string& Email() const { return m_email; }
+    [[nodiscard]] const std::string& Homepage() const { return m_homepage; }
+    [[nodiscard]] bool ProgramTraceEnabled() const { return m_programTrace; }
+    [[nodiscard]] bool NetworkTraceEnabled() const { return m_networkTrace; }
+    [[nodiscard]] bool MultipleInstances() const { return m_multipleInstances; }
+    [[nodiscard]] bool HighResolutionTimersDisabled() const { return m_noHighResolutionTimers; }
+    [[nodiscard]] bool NoOle() const { return m_noOle; }
+    [[nodiscard]] bool IsWindowsNT() const { return m_isNT; }
+    [[nodiscard]] bool IsWindows9x() const { return !m_isNT; }
+    [[nodiscard]] DWORD OsMajorVersion() const { return m_osMajor; }
+    [[nodiscard]] DWORD OsMinorVersion() const { return m_osMinor; }
+    [[nodiscard]] const WSADATA& SocketData() const { return m_wsaData; }
+    [[nodiscard]] PrinterMargins& Margins() { return m_margins; }
+    [[nodiscard]] uint64_t MaxEventFileSize() const { return m_maxEventFileSize; }
+    [[nodiscard]] CVantorixWnd* MainWindow() const { return m_mainWnd.get(); }
+
+    // printf-style program trace line; callers test ProgramTraceEnabled() first. Any thread.
+    void ProgramTrace(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // One network trace entry; callers test NetworkTraceEnabled() first. Any thread.
+    void NetworkTrace(const char* label, size_t length, const void* data);
+    // Appends one record to "Scheduler.log". Any thread.
+    void LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1, const std::string& text2,
+                      const std::string& text3);
+    // Writes the two header lines and the empty line into an open results file.
+    static bool WriteFileHeader(HANDLE file, std::string_view title);
+
+    // The program clock: 100-microsecond units, 32 bits, wrapping.
+    [[nodiscard]] uint32_t TimeStamp() const;
+
+    // The four process-wide locks; each is held for one whole operation and never nested.
+    std::mutex& SchedulerDataLock() { return m_schedulerDataLock; }
+    std::mutex& TaskLogLock() { return m_taskLogLock; }
+    std::mutex& MailDataLock() { return m_mailDataLock; }
+    std::mutex& TraceLock() { return m_traceLock; }
+
+    // True when no other instance runs; otherwise hands the command line over and returns false.
+    bool FirstInstance();
+
+protected:
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+private:
+    void ReadDiagnosticFlags();
+
+    fw::RegistryStore m_settings{"Ostrel", "Vantorix"};
+    std::string m_programDirectory;
+    std::string m_email, m_homepage;
+    bool m_programTrace = false, m_networkTrace = false, m_multipleInstances = false;
+    bool m_noHighResolutionTimers = false, m_noOle = false;
+    bool m_isNT = true;
+    DWORD m_osMajor = 0, m_osMinor = 0;
+    WSADATA m_wsaData{};
+    bool m_socketsStarted = false, m_oleStarted = false;
+    PrinterMargins m_margins;
+    uint64_t m_maxEventFileSize = 500 * 1024;
+    int64_t m_counterFrequency = 1000;
+    fw::UniqueModule m_richEdit;
+    std::unique_ptr<CVantorixWnd> m_mainWnd;
+
+    std::mutex m_schedulerDataLock, m_taskLogLock, m_mailDataLock, m_traceLock;
+    std::unique_ptr<CTraceFile> m_programTraceFile, m_networkTraceFile;
+    std::unique_ptr<CEventLogFile> m_eventLog;
+};
+
+// The application object of this process.
+CVantorixApp& theApp();
+
+} // namespace app
+
+// Program trace point: VX_TRACE("CVantorixApp::ExitInstance() (#%d, %s)", __LINE__, VX_FILE).
+#define VX_FILE (::app::SourceFileName(__FILE__))
+#define VX_TRACE(...)                                                                                              \
+    do {                                                                                                           \
+        if (::app::theApp().ProgramTraceEnabled()) ::app::theApp().ProgramTrace(__VA_ARGS__);                      \
+    } while (0)
