@@ -43,6 +43,7 @@ std::string ExecutablePath() {
 } // namespace
 
 CVantorixApp& theApp() { return *g_app; }
+CVantorixApp* AppIfAny() noexcept { return g_app; }
 
 CVantorixApp::CVantorixApp() { g_app = this; }
 

@@ -98,6 +98,8 @@ private:
 
 // The application object of this process.
 CVantorixApp& theApp();
+// The same, or null where no application object exists (unit tests of single classes).
+CVantorixApp* AppIfAny() noexcept;
 
 } // namespace app
 
@@ -105,5 +107,6 @@ CVantorixApp& theApp();
 #define VX_FILE (::app::SourceFileName(__FILE__))
 #define VX_TRACE(...)                                                                                              \
     do {                                                                                                           \
-        if (::app::theApp().ProgramTraceEnabled()) ::app::theApp().ProgramTrace(__VA_ARGS__);                      \
+        if (auto* vxApp_ = ::app::AppIfAny(); vxApp_ && vxApp_->ProgramTraceEnabled())                              \
+            vxApp_->ProgramTrace(__VA_ARGS__);                                                                     \
     } while (0)

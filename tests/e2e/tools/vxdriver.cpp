@@ -1,0 +1,72 @@
+// Test driver for end-to-end tests: finds Vantorix's windows under the same wineserver and talks to
+// them the way the system or another instance would. Exit code 0 = the condition holds.
+//   vxdriver wait TITLE MS          a top-level window titled TITLE appears within MS
+//   vxdriver gone TITLE MS          no such window remains within MS
+//   vxdriver count TITLE            prints how many top-level windows carry TITLE
+//   vxdriver close TITLE            posts WM_CLOSE to every such window
+//   vxdriver copydata TITLE TAG TEXT [noterm]   sends WM_COPYDATA (TEXT in UTF-8, with its zero
+//                                   unless noterm) and prints the reply
+#include "framework/Utf.h"
+#include "framework/Win32.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<HWND> FindAll(const std::wstring& title) {
+    std::vector<HWND> found;
+    HWND h = nullptr;
+    while ((h = FindWindowExW(nullptr, h, nullptr, title.c_str())) != nullptr) found.push_back(h);
+    return found;
+}
+
+bool WaitFor(const std::wstring& title, DWORD ms, bool present) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (FindAll(title).empty() != present) return true;
+        if (GetTickCount() - start > ms) return false;
+        Sleep(20);
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: vxdriver wait|gone|count|close|copydata TITLE ...\n");
+        return 2;
+    }
+    std::wstring cmd = argv[1], title = argv[2];
+    if (cmd == L"wait" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), true) ? 0 : 1;
+    if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
+    if (cmd == L"count") {
+        std::printf("%u\n", static_cast<unsigned>(FindAll(title).size()));
+        return 0;
+    }
+    if (cmd == L"close") {
+        auto all = FindAll(title);
+        for (HWND h : all) PostMessageW(h, WM_CLOSE, 0, 0);
+        return all.empty() ? 1 : 0;
+    }
+    if (cmd == L"copydata" && argc >= 5) {
+        auto all = FindAll(title);
+        if (all.empty()) return 1;
+        std::string text = argc >= 5 ? fw::ToUtf8(argv[4]) : std::string();
+        bool noterm = argc >= 6 && std::wstring(argv[5]) == L"noterm";
+        COPYDATASTRUCT cds{};
+        cds.dwData = static_cast<ULONG_PTR>(_wtoi(argv[3]));
+        cds.cbData = static_cast<DWORD>(text.size() + (noterm ? 0 : 1));
+        cds.lpData = text.data();
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(all.front(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000,
+                                 &result))
+            return 1;
+        std::printf("%lu\n", static_cast<unsigned long>(result));
+        return 0;
+    }
+    std::fprintf(stderr, "vxdriver: unknown command\n");
+    return 2;
+}
