@@ -57,7 +57,7 @@ phase "fuzzers" bash scripts/fuzz.sh "${VANTORIX_FUZZ_SECONDS:-10}"
 phase "win64 build" build win64
 . scripts/wine-session.sh
 wine_tests() {
-  wine_session_start || return 1
+  VANTORIX_KEEPALIVE_EXE=$root/build/win64/bin/vxdriver.exe wine_session_start || return 1
   # Test peers (servers on loopback) are started and stopped by the tests that use them.
   run_ctest win64
   local rc=$?

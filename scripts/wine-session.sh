@@ -46,12 +46,19 @@ wine_session_start() {
   if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   fi
+  # A process that holds a window for the whole run keeps Wine's desktop process alive; without it
+  # the desktop ends with the last window and the next program waits for it to start again.
+  local keepalive_pid=""
+  if [ -n "${VANTORIX_KEEPALIVE_EXE:-}" ] && [ -f "$VANTORIX_KEEPALIVE_EXE" ]; then
+    "$VANTORIX_WINE64" "$VANTORIX_KEEPALIVE_EXE" keepalive VantorixKeepAlive >/dev/null 2>&1 &
+    keepalive_pid=$!
+  fi
   export VANTORIX_WINE_ENV=$dir/env
   {
     echo "export WINEPREFIX='$WINEPREFIX' WINEARCH=win64 WINEDEBUG=-all"
     echo "export WINEDLLOVERRIDES='$WINEDLLOVERRIDES' DISPLAY='$DISPLAY'"
     echo "export VANTORIX_WINE_DIR='$dir' VANTORIX_WINE_ENV='$dir/env'"
-    echo "VANTORIX_XVFB_PID='$xvfb_pid'"
+    echo "VANTORIX_XVFB_PID='$xvfb_pid' VANTORIX_KEEPALIVE_PID='$keepalive_pid'"
   } >"$VANTORIX_WINE_ENV"
 }
 
@@ -59,6 +66,10 @@ wine_session_stop() {
   [ -n "${VANTORIX_WINE_ENV:-}" ] && [ -f "$VANTORIX_WINE_ENV" ] || return 0
   # shellcheck disable=SC1090
   . "$VANTORIX_WINE_ENV"
+  if [ -n "${VANTORIX_KEEPALIVE_PID:-}" ]; then
+    kill "$VANTORIX_KEEPALIVE_PID" 2>/dev/null || true
+    wait "$VANTORIX_KEEPALIVE_PID" 2>/dev/null || true
+  fi
   "$VANTORIX_WINESERVER" -k 2>/dev/null || true
   "$VANTORIX_WINESERVER" -w 2>/dev/null || true
   if [ -n "${VANTORIX_XVFB_PID:-}" ]; then

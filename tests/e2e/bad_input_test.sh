@@ -6,7 +6,7 @@
 vx_reg_reset
 vx_reg_sz Diagnostic "Program Trace" 1
 vx_start
-check "starts with a wrongly typed flag" vx_driver wait VantorixWnd 10000
+check "starts with a wrongly typed flag" vx_wait_main
 vx_driver close VantorixWnd
 vx_wait_exit "$VX_LAST_PID" 10
 check "ends with 0" test "$VX_RC" = 0
@@ -17,7 +17,7 @@ check "no trace written for a string flag" test ! -e "$VX_DIR/Vantorix.trace"
 vx_reg_dword Diagnostic "Program Trace" 1
 mkdir "$VX_DIR/Vantorix.trace"
 vx_start
-check "starts although the trace cannot be created" vx_driver wait VantorixWnd 10000
+check "starts although the trace cannot be created" vx_wait_main
 vx_driver close VantorixWnd
 vx_wait_exit "$VX_LAST_PID" 10
 check "ends with 0 without its trace" test "$VX_RC" = 0

@@ -65,6 +65,15 @@ vx_run() {
   timeout "$secs" "$VX_WINE" "$VX_DIR/Vantorix.exe" "$@"
 }
 
+# Waits for a main window; on failure shows what the program traced and which Wine processes run.
+vx_wait_main() {
+  vx_driver wait VantorixWnd 30000 && return 0
+  echo "no main window after 30 s; trace and processes follow"
+  cat "$VX_DIR/Vantorix.trace" 2>/dev/null
+  ps -eo pid,etime,args | grep -E '\.exe|wine' | grep -v grep
+  return 1
+}
+
 vx_wait_exit() { # PID SECONDS: waits for the process; its exit code goes to VX_RC ("timeout" if none)
   # Not in a command substitution: only this shell can collect its child's exit code.
   local pid=$1 secs=$2 i

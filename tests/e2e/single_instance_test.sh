@@ -7,7 +7,7 @@ vx_reg_reset
 vx_reg_dword Diagnostic "Program Trace" 1
 vx_start
 first=$VX_LAST_PID
-check "first instance up" vx_driver wait VantorixWnd 10000
+check "first instance up" vx_wait_main
 
 vx_run 20
 check "second start without arguments ends with 0" test $? = 0

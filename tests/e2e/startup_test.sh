@@ -5,7 +5,7 @@
 vx_reg_reset
 vx_reg_dword Diagnostic "Program Trace" 1
 vx_start
-check "main window appears" vx_driver wait VantorixWnd 10000
+check "main window appears" vx_wait_main
 check "Version written" test "$(vx_reg_query Version '')" = "3.0 beta 1"
 check "Email written" test -n "$(vx_reg_query Version Email)"
 check "Homepage written" test -n "$(vx_reg_query Version Homepage)"
@@ -28,7 +28,7 @@ check "trace lines end in CR LF" bash -c '! grep -qv $'"'"'\r$'"'"' "$1"' _ "$tr
 # A second start after the first has ended is a first start again, and the upgrade does not rerun.
 vx_reg_sz Settings "Text Editor" 'D:\edit.exe'
 vx_start
-check "restart: main window appears" vx_driver wait VantorixWnd 10000
+check "restart: main window appears" vx_wait_main
 vx_driver close VantorixWnd
 vx_wait_exit "$VX_LAST_PID" 10
 check "restart exits with 0" test "$VX_RC" = 0

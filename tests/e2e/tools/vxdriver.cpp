@@ -6,6 +6,8 @@
 //   vxdriver close TITLE            posts WM_CLOSE to every such window
 //   vxdriver copydata TITLE TAG TEXT [noterm]   sends WM_COPYDATA (TEXT in UTF-8, with its zero
 //                                   unless noterm) and prints the reply
+//   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
+//                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
 #include "framework/Win32.h"
 
@@ -32,6 +34,15 @@ bool WaitFor(const std::wstring& title, DWORD ms, bool present) {
     }
 }
 
+int KeepAlive(const std::wstring& title) {
+    HWND h = CreateWindowExW(0, L"STATIC", title.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!h) return 1;
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -42,6 +53,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring cmd = argv[1], title = argv[2];
     if (cmd == L"wait" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), true) ? 0 : 1;
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
+    if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"count") {
         std::printf("%u\n", static_cast<unsigned>(FindAll(title).size()));
         return 0;
