@@ -71,8 +71,17 @@ std::optional<uint32_t> ParseDottedAddress(std::string_view text) {
 }
 
 std::string FormatDottedAddress(uint32_t address) {
-    return platform::Format("%u.%u.%u.%u", (address >> 24) & 0xFFu, (address >> 16) & 0xFFu,
-                            (address >> 8) & 0xFFu, address & 0xFFu);
+    // Built by hand: a range walk formats every address, and printf costs several times more.
+    char text[16];
+    char* out = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        unsigned byte = (address >> shift) & 0xFFu;
+        if (byte >= 100) *out++ = static_cast<char>('0' + byte / 100);
+        if (byte >= 10) *out++ = static_cast<char>('0' + byte / 10 % 10);
+        *out++ = static_cast<char>('0' + byte % 10);
+        if (shift != 0) *out++ = '.';
+    }
+    return std::string(text, static_cast<size_t>(out - text));
 }
 
 TargetInput ClassifyInput(std::string_view text, const ITargetFiles& files) {
@@ -135,7 +144,9 @@ std::optional<std::string_view> HostFileLines::Next() {
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos) continue;
         line.remove_prefix(first);
-        std::string_view item = line.substr(0, line.find_first_of("# \t"));
+        // A NUL (a binary file chosen by mistake) ends the item too: no host name holds one, and the
+        // socket calls would cut the name there anyway.
+        std::string_view item = line.substr(0, line.find_first_of(std::string_view("# \t\0", 4)));
         if (!item.empty()) return item;
     }
     m_ended = true;

@@ -63,7 +63,7 @@ struct TargetInput {
 [[nodiscard]] TargetInput ClassifyInput(std::string_view text, const ITargetFiles& files);
 
 // The items of a hosts-style file: one per line (CR LF, LF or CR), the text before the first "#",
-// blank or tab; leading blanks are skipped; lines without an item are skipped; a line reading
+// blank, tab or NUL; leading blanks are skipped; lines without an item are skipped; a line reading
 // "#!END SCAN" ends the file.
 // A UTF-8 byte-order mark at the start is skipped.
 class HostFileLines {

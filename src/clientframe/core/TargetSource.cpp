@@ -1,7 +1,5 @@
 #include "clientframe/core/TargetSource.h"
 
-#include "platform/Text.h"
-
 #include <utility>
 
 namespace clientframe {
@@ -23,7 +21,7 @@ NextTarget TargetSource::Make(std::string query) const {
     next.target.address = m_currentAddress;
     next.target.host = std::move(hp.host);
     next.target.port = hp.port;
-    next.target.text = platform::Format("%s:%d", next.target.host.c_str(), next.target.port);
+    next.target.text = next.target.host + ":" + std::to_string(next.target.port);
     next.target.query = std::move(query);
     return next;
 }

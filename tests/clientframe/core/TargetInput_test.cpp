@@ -185,6 +185,7 @@ TEST(TargetInput, HostFileLines) {
          "alpha\nbeta\n",
          {"alpha", "beta"}},
         {"byte-order mark before a comment", "\xEF\xBB\xBF# list\nalpha\n", {"alpha"}},
+        {"a NUL ends the item", std::string("alpha\0junk\nbeta\n", 16), {"alpha", "beta"}},
         {"only comments", "# a\n# b\n", {}},
         {"empty file", "", {}},
         {"only line ends", "\r\n\n\r", {}},
