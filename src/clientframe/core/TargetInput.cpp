@@ -158,7 +158,7 @@ InputItems::InputItems(TargetInput input, const ITargetFiles& files)
 
 void InputItems::Restart() {
     m_listOffset = 0;
-    m_emptyDone = false;
+    m_singleDone = false;
     m_rangeStarted = false;
     m_fileLines.Restart();
 }
@@ -166,8 +166,8 @@ void InputItems::Restart() {
 std::optional<std::string> InputItems::Next() {
     switch (m_input.form) {
     case InputForm::Single:
-        if (m_emptyDone) return std::nullopt;
-        m_emptyDone = true;
+        if (m_singleDone) return std::nullopt;
+        m_singleDone = true;
         return m_input.text;
 
     case InputForm::Range:
@@ -196,8 +196,8 @@ std::optional<std::string> InputItems::Next() {
 
     case InputForm::List:
         if (m_input.text.empty()) {
-            if (m_emptyDone) return std::nullopt;
-            m_emptyDone = true;
+            if (m_singleDone) return std::nullopt;
+            m_singleDone = true;
             return std::string();
         }
         while (m_listOffset < m_input.text.size()) {

@@ -97,9 +97,10 @@ public:
 private:
     TargetInput m_input;
     const ITargetFiles* m_files;
+    // Single, and a List with an empty text
+    bool m_singleDone = false;
     // List
     size_t m_listOffset = 0;
-    bool m_emptyDone = false;
     // Range
     bool m_rangeStarted = false;
     uint32_t m_rangeCurrent = 0;
