@@ -48,6 +48,13 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(PathOf(path), ec);
 }
 
+std::optional<uint64_t> FileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(PathOf(path), ec);
+    if (ec) return std::nullopt;
+    return static_cast<uint64_t>(size);
+}
+
 bool RemoveFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::remove(PathOf(path), ec);

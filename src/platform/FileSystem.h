@@ -3,6 +3,7 @@
 // then rename it over the target (WriteFileAtomic does all three).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,9 +21,12 @@ namespace platform {
 
 // Writes bytes to tempPath, then renames it over path. On failure the old file is untouched
 // and the temporary file is removed.
-[[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& tempPath, std::string_view bytes);
+[[nodiscard]] bool WriteFileAtomic(const std::string& path, const std::string& tempPath,
+                                   std::string_view bytes);
 
 [[nodiscard]] bool FileExists(const std::string& path);
+// The size of a regular file, or nothing when it does not exist or cannot be examined.
+[[nodiscard]] std::optional<uint64_t> FileSize(const std::string& path);
 bool RemoveFile(const std::string& path);
 
 } // namespace platform
