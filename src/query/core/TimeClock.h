@@ -31,8 +31,8 @@ enum class ReplyProblem {
     TooSlow,              // the answer took so long that the time it carries cannot be trusted
 };
 
-// A round trip longer than this leaves the server's time uncertain by more than half of it, too
-// much to set a clock by.
+// An answer's time is uncertain by up to half the round trip; beyond this round trip (2.5 s of
+// doubt) it is too uncertain to set a clock by.
 inline constexpr double kMaxTrustedRoundTripSeconds = 5.0;
 // Timestamps may disagree by this much before an answer counts as inconsistent: the local clock
 // advances in ticks of about 16 ms, so a short round trip can read slightly negative.

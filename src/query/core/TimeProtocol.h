@@ -55,7 +55,8 @@ struct TimeEndpoint {
 [[nodiscard]] std::string IgnoredDatagramText(const TimeEndpoint& from);
 
 // RFC 868 reply: four big-endian bytes of seconds since 1900. TCP may deliver them in pieces, so
-// they are gathered here; bytes after the fourth are ignored.
+// they are gathered here; bytes after the fourth are ignored. A reply still incomplete when the
+// server closes (TCP), or a datagram of fewer than four bytes (UDP), is CorruptedReplyText().
 inline constexpr size_t kTimeReplyBytes = 4;
 
 class TimeReplyBuffer {
