@@ -25,46 +25,46 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
     return out;
 }
 
-// The data part of a record in its four forms.
+// The data part of a record: the pane text of the current form (verbose lines, or the rest of the
+// compact line with its line end), the list form and the delimited form.
 struct DataForms {
-    std::string verbose; // whole lines
-    std::string compact; // the rest of the compact line, line end included
+    std::string pane;
     std::string list;
     std::string delimited;
     bool hasDelimited = true;
 };
 
-DataForms NameData(const std::string& label, const std::string& name) {
-    return {Format("    %s=%s\r\n", label.c_str(), name.c_str()), Format(", %s\r\n", name.c_str()), name,
-            name};
+DataForms NameData(const char* label, const std::string& name, bool verbose) {
+    return {verbose ? "    " + std::string(label) + "=" + name + "\r\n" : ", " + name + "\r\n", name, name};
 }
 
 // Two names shown as "label1=a, label2=b" (verbose) and "a, b" elsewhere.
-DataForms NamePairData(const char* label1, const char* label2, const Record& r) {
-    const char* a = r.names[0].c_str();
-    const char* b = r.names[1].c_str();
-    return {Format("    %s=%s, %s=%s\r\n", label1, a, label2, b), Format(", %s, %s\r\n", a, b),
-            Format("%s, %s", a, b), r.names[0] + ";" + r.names[1]};
+DataForms NamePairData(const char* label1, const char* label2, const Record& r, bool verbose) {
+    const std::string& a = r.names[0];
+    const std::string& b = r.names[1];
+    std::string list = a + ", " + b;
+    std::string pane = verbose ? "    " + std::string(label1) + "=" + a + ", " + label2 + "=" + b + "\r\n"
+                               : ", " + list + "\r\n";
+    return {std::move(pane), std::move(list), a + ";" + b};
 }
 
 DataForms SoaData(const Record& r, bool verbose) {
     const char* ns = r.names[0].c_str();
     const char* mbox = r.names[1].c_str();
     const auto& n = r.numbers;
-    auto ttl = [&n](size_t i, bool v) { return FormatTTL(n[i], v); };
+    // Pane and list show the spans in the current form.
+    const std::string refresh = FormatTTL(n[1], verbose), retry = FormatTTL(n[2], verbose),
+                      expire = FormatTTL(n[3], verbose), minimum = FormatTTL(n[4], verbose);
     DataForms d;
-    d.verbose = Format(
-        "    Name Server=%s, Mailbox=%s\r\n    Serial=%u\r\n    Refresh=%u (%s)\r\n    Retry=%u (%s)\r\n"
-        "    Expire=%u (%s)\r\n    Minimum TTL=%u (%s)\r\n",
-        ns, mbox, n[0], n[1], ttl(1, true).c_str(), n[2], ttl(2, true).c_str(), n[3], ttl(3, true).c_str(),
-        n[4], ttl(4, true).c_str());
-    d.compact =
-        Format(", %s, %s (Serial=%u, Refresh=%s, Retry=%s, Expire=%s, Minimum=%s)\r\n", ns, mbox, n[0],
-               ttl(1, false).c_str(), ttl(2, false).c_str(), ttl(3, false).c_str(), ttl(4, false).c_str());
-    // The list shows the spans the way the output pane would.
     d.list = Format("%s, %s (Serial=%u, Refresh=%s, Retry=%s, Expire=%s, Minimum=%s)", ns, mbox, n[0],
-                    ttl(1, verbose).c_str(), ttl(2, verbose).c_str(), ttl(3, verbose).c_str(),
-                    ttl(4, verbose).c_str());
+                    refresh.c_str(), retry.c_str(), expire.c_str(), minimum.c_str());
+    if (verbose)
+        d.pane = Format("    Name Server=%s, Mailbox=%s\r\n    Serial=%u\r\n    Refresh=%u (%s)\r\n"
+                        "    Retry=%u (%s)\r\n    Expire=%u (%s)\r\n    Minimum TTL=%u (%s)\r\n",
+                        ns, mbox, n[0], n[1], refresh.c_str(), n[2], retry.c_str(), n[3], expire.c_str(),
+                        n[4], minimum.c_str());
+    else
+        d.pane = ", " + d.list + "\r\n";
     d.delimited = Format("%s;%s;%u;%u;%u;%u;%u", ns, mbox, n[0], n[1], n[2], n[3], n[4]);
     return d;
 }
@@ -72,61 +72,60 @@ DataForms SoaData(const Record& r, bool verbose) {
 DataForms RecordData(const Record& r, bool verbose) {
     switch (r.type) {
     case kTypeA: {
-        const std::string a = Ipv4Text(std::span<const uint8_t, 4>(r.address.data(), 4));
-        return {Format("    IP Address=%s\r\n", a.c_str()), Format(", %s\r\n", a.c_str()), a,
-                a + ";" + r.name};
+        std::string a = Ipv4Text(std::span<const uint8_t, 4>(r.address.data(), 4));
+        std::string pane = verbose ? "    IP Address=" + a + "\r\n" : ", " + a + "\r\n";
+        std::string delimited = a + ";" + r.name;
+        return {std::move(pane), std::move(a), std::move(delimited)};
     }
     case kTypeAAAA: {
-        const std::string a = Ipv6Text(r.address);
-        return {Format("    IPv6 Address=%s\r\n", a.c_str()), Format(", %s\r\n", a.c_str()), a, a};
+        std::string a = Ipv6Text(r.address);
+        return {verbose ? "    IPv6 Address=" + a + "\r\n" : ", " + a + "\r\n", a, a};
     }
     case kTypeNS:
-        return NameData("Name Server", r.names[0]);
+        return NameData("Name Server", r.names[0], verbose);
     case kTypeCNAME:
     case kTypeMB:
     case kTypeMG:
     case kTypeMR:
     case kTypePTR:
-        return NameData(RecordTypeName(r.type), r.names[0]);
+        return NameData(RecordTypeName(r.type).c_str(), r.names[0], verbose);
     case kTypeSOA:
         return SoaData(r, verbose);
     case kTypeWKS: {
         const std::string a = Ipv4Text(std::span<const uint8_t, 4>(r.address.data(), 4));
-        const unsigned proto = r.numbers[0];
-        return {Format("    IP Address=%s, Protocol=%u\r\n", a.c_str(), proto),
-                Format(", %s, Protocol=%u\r\n", a.c_str(), proto),
-                Format("%s, Protocol=%u", a.c_str(), proto), Format("%s;%u", a.c_str(), proto)};
+        std::string list = a + ", Protocol=" + std::to_string(r.numbers[0]);
+        std::string pane = verbose ? "    IP Address=" + list + "\r\n" : ", " + list + "\r\n";
+        return {std::move(pane), std::move(list), a + ";" + std::to_string(r.numbers[0])};
     }
     case kTypeHINFO: {
         const std::string cpu = Quoted(r.strings[0]), os = Quoted(r.strings[1]);
-        return {"    CPU=" + cpu + ", OS=" + os + "\r\n", ", " + cpu + " " + os + "\r\n", cpu + " " + os,
-                r.strings[0] + ";" + r.strings[1]};
+        std::string list = cpu + " " + os;
+        std::string pane = verbose ? "    CPU=" + cpu + ", OS=" + os + "\r\n" : ", " + list + "\r\n";
+        return {std::move(pane), std::move(list), r.strings[0] + ";" + r.strings[1]};
     }
     case kTypeMINFO:
-        return NamePairData("RMAILBX", "EMAILBX", r);
+        return NamePairData("RMAILBX", "EMAILBX", r, verbose);
     case kTypeRP:
-        return NamePairData("MAILBX-dname", "TXT-dname", r);
+        return NamePairData("MAILBX-dname", "TXT-dname", r, verbose);
     case kTypeMX: {
-        const unsigned pref = r.numbers[0];
-        const char* ex = r.names[0].c_str();
-        return {Format("    Preference=%u, Mail Exchange=%s\r\n", pref, ex), Format(", %u, %s\r\n", pref, ex),
-                Format("%u, %s", pref, ex), Format("%u;%s", pref, ex)};
+        const std::string pref = std::to_string(r.numbers[0]);
+        std::string list = pref + ", " + r.names[0];
+        std::string pane = verbose ? "    Preference=" + pref + ", Mail Exchange=" + r.names[0] + "\r\n"
+                                   : ", " + list + "\r\n";
+        return {std::move(pane), std::move(list), pref + ";" + r.names[0]};
     }
     case kTypeTXT: {
         DataForms d;
-        for (const auto& s : r.strings) {
-            d.verbose += "    TXT=" + Quoted(s) + "\r\n";
-            d.compact += ", " + Quoted(s);
-        }
-        d.compact += "\r\n";
+        for (const auto& s : r.strings)
+            d.pane += (verbose ? "    TXT=" : ", ") + Quoted(s) + (verbose ? "\r\n" : "");
+        if (!verbose) d.pane += "\r\n";
         d.list = Join(r.strings, ", ", true);
         d.delimited = Join(r.strings, ";", false);
         return d;
     }
     default: {
         DataForms d;
-        d.verbose = Format("    Undefined RR (%u)\r\n", static_cast<unsigned>(r.type));
-        d.compact = "\r\n";
+        d.pane = verbose ? Format("    Undefined RR (%u)\r\n", static_cast<unsigned>(r.type)) : "\r\n";
         d.hasDelimited = false;
         return d;
     }
@@ -176,7 +175,12 @@ DelimitedOutput DelimitedOutputFor(std::string_view outputType) {
 }
 
 std::string Ipv4Text(std::span<const uint8_t, 4> b) {
-    return Format("%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
+    std::string out;
+    for (size_t i = 0; i < 4; ++i) {
+        if (i) out += '.';
+        out += std::to_string(b[i]);
+    }
+    return out;
 }
 
 std::string Ipv6Text(std::span<const uint8_t, 16> b) {
@@ -196,9 +200,9 @@ RecordOutput FormatRecord(const Record& r, const DecodeOptions& o) {
         out.text = Format("- Name=%s\r\n    Type=%s, Class=%u, TTL=%u (%s), RDLENGTH=%u\r\n", r.name.c_str(),
                           type.c_str(), static_cast<unsigned>(r.rclass), r.ttl,
                           FormatTTL(r.ttl, true).c_str(), static_cast<unsigned>(r.rdLength));
-        out.text += d.verbose;
+        out.text += d.pane;
     } else {
-        out.text = Format("    %s, %s", r.name.c_str(), type.c_str()) + d.compact;
+        out.text = "    " + r.name + ", " + type + d.pane;
     }
     if (r.type == kTypeA) out.address = AddressName{d.list, r.name};
     if (o.delimited == DelimitedOutput::Semicolon) {

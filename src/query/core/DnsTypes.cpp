@@ -149,12 +149,10 @@ std::string FormatTTL(uint32_t seconds, bool verbose) {
         uint32_t n = rest / u.seconds;
         rest %= u.seconds;
         if (n == 0) continue;
-        if (verbose) {
-            if (!out.empty()) out += ' ';
-            out += platform::Format("%u%s%s", n, u.longName, n > 1 ? "s" : "");
-        } else {
-            out += platform::Format("%u%s", n, u.shortName);
-        }
+        if (verbose && !out.empty()) out += ' ';
+        out += std::to_string(n);
+        out += verbose ? u.longName : u.shortName;
+        if (verbose && n > 1) out += 's';
     }
     return out;
 }

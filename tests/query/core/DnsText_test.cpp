@@ -130,8 +130,9 @@ TEST(DnsText, EveryRecordTypeInEveryForm) {
         EXPECT_EQ(compact.rows[0].name, "example.com");
         EXPECT_EQ(compact.rows[0].type, c.typeName);
         EXPECT_EQ(compact.rows[0].data, c.list);
-        const std::string line = "example.com;" + std::string(c.typeName) +
-                                 (c.delimited ? ";" + std::string(c.delimited) : std::string()) + "\r\n";
+        std::string line = std::string("example.com;") + c.typeName;
+        if (c.delimited) line.append(";").append(c.delimited);
+        line += "\r\n";
         EXPECT_EQ(compact.delimited, line);
         EXPECT_EQ(compact.lastType, c.type);
         EXPECT_FALSE(compact.failed);
