@@ -1,14 +1,16 @@
 // libFuzzer target for the DNS reply decoder: the input is taken as one UDP reply (decoded in both
-// text forms) and as a TCP stream of a zone transfer. Besides the sanitizers it checks that names
-// and strings never carry a raw line break into the output lines.
+// text forms), as a TCP stream of a zone transfer and, in passing, as a typed query name. Besides the
+// sanitizers it checks that names and strings never carry a raw line break into the output lines.
 #include "query/core/DnsMessage.h"
 #include "query/core/DnsQuery.h"
 #include "query/core/DnsText.h"
+#include "query/core/DnsTypes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -44,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string name;
         if (dns::ReadName(input, pos, name) == dns::ParseError::None) Check(pos > start && pos <= size);
     }
+
+    // The same bytes as a typed query name: refused or at most one out buffer, never more.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto query = dns::BuildQuery({1, text, "MX - Mail exchange", true, true});
+    Check(query.error == dns::QueryError::None ? query.bytes.size() <= dns::kOutBufferSize
+                                               : query.bytes.empty());
+    (void)dns::ValidateTypeOfSearch(text);
 
     dns::TcpReplyBuffer buffer;
     dns::ZoneTransfer zone;
