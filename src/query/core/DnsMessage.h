@@ -87,10 +87,10 @@ struct Message {
 [[nodiscard]] bool ParseHeader(std::span<const uint8_t> message, Header& header);
 
 // Reads one domain name at pos into text form: labels joined by "." without a trailing dot, the root
-// name as an empty text. Dots and backslashes inside a label are written as "\." and "\\", other
-// control bytes as "\DDD", so a name can neither fake label boundaries nor break an output line.
+// name as an empty text. Dots and backslashes inside a label are written as "\." and "\\", control
+// bytes as "\DDD", so a name can neither fake label boundaries nor break an output line.
 // On success pos moves past the name's bytes up to and including the first pointer; on failure pos
-// and text are unspecified.
+// is left as it was and text holds the labels read so far.
 [[nodiscard]] ParseError ReadName(std::span<const uint8_t> message, size_t& pos, std::string& text);
 
 // Parses a whole message. Parsing stops at the first fault (error and errorOffset set, records read
