@@ -118,24 +118,26 @@ DataParse ParseData(std::string_view data, HexDigits digits) {
 }
 
 std::string DescribeDataError(const DataParse& parse) {
+    // %u rather than %zu: the Windows runtime's printf checks do not know the z modifier.
+    auto Column = [](const DataParse& p) { return static_cast<unsigned>(p.column); };
     switch (parse.error) {
     case DataError::None:
         return {};
     case DataError::UnclosedQuote:
-        return platform::Format("the quoted text at column %zu has no closing quote", parse.column);
+        return platform::Format("the quoted text at column %u has no closing quote", Column(parse));
     case DataError::OddHexRun:
-        return platform::Format("the hex run at column %zu has an odd number of digits", parse.column);
+        return platform::Format("the hex run at column %u has an odd number of digits", Column(parse));
     case DataError::BadCharacter: {
         char c = parse.character;
         if (c >= 'a' && c <= 'f')
-            return platform::Format("lower-case hex digit %s at column %zu (write hex digits in upper case)",
-                                    Shown(c).c_str(), parse.column);
-        return platform::Format("%s at column %zu is neither a hex digit nor a quote", Shown(c).c_str(),
-                                parse.column);
+            return platform::Format("lower-case hex digit %s at column %u (write hex digits in upper case)",
+                                    Shown(c).c_str(), Column(parse));
+        return platform::Format("%s at column %u is neither a hex digit nor a quote", Shown(c).c_str(),
+                                Column(parse));
     }
     case DataError::TooLong:
-        return platform::Format("the payload is longer than %zu bytes (from column %zu)", kMaxPayloadBytes,
-                                parse.column);
+        return platform::Format("the payload is longer than %u bytes (from column %u)",
+                                static_cast<unsigned>(kMaxPayloadBytes), Column(parse));
     }
     return {};
 }
