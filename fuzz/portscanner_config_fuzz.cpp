@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The port field forms.
     PortFieldResult field = ParsePortField(head);
-    Check(field.spec.has_value() != !field.error.empty());
-    if (field.spec) {
-        PortIterator it(*field.spec);
+    Check(field.ports.has_value() != !field.error.empty());
+    if (field.ports) {
+        PortIterator it(*field.ports);
         uint64_t n = 0;
         while (auto p = it.Next()) {
             Check(p->port >= 1 && (p->tcp || p->udp));
@@ -75,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     PortFieldResult file = ParsePortFile(text, "ports.txt");
-    Check(file.spec.has_value() != !file.error.empty());
+    Check(file.ports.has_value() != !file.error.empty());
     return 0;
 }

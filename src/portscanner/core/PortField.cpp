@@ -56,27 +56,27 @@ std::string Shortened(std::string_view s) {
 
 } // namespace
 
-PortSpec PortSpec::FromItems(PortFieldKind kind, std::vector<PortItem> items) {
-    PortSpec s;
+PortSet PortSet::FromItems(PortFieldKind kind, std::vector<PortItem> items) {
+    PortSet s;
     s.m_kind = kind;
     s.m_items = std::move(items);
     return s;
 }
 
-PortSpec PortSpec::FromRange(uint16_t first, uint16_t last) {
-    PortSpec s;
+PortSet PortSet::FromRange(uint16_t first, uint16_t last) {
+    PortSet s;
     s.m_kind = PortFieldKind::Range;
     s.m_first = first;
     s.m_last = last;
     return s;
 }
 
-uint64_t PortSpec::PortCount() const {
+uint64_t PortSet::PortCount() const {
     if (m_kind == PortFieldKind::Range) return m_last >= m_first ? uint64_t{m_last} - m_first + 1 : 0;
     return m_items.size();
 }
 
-uint64_t PortSpec::ProbeCount() const {
+uint64_t PortSet::ProbeCount() const {
     if (m_kind == PortFieldKind::Range) return PortCount() * 2;
     uint64_t n = 0;
     for (const PortItem& i : m_items)
@@ -84,7 +84,7 @@ uint64_t PortSpec::ProbeCount() const {
     return n;
 }
 
-PortItem PortSpec::At(uint64_t n) const {
+PortItem PortSet::At(uint64_t n) const {
     if (m_kind == PortFieldKind::Range) return {static_cast<uint16_t>(m_first + n), true, true};
     return m_items[static_cast<size_t>(n)];
 }
@@ -117,7 +117,7 @@ PortFieldResult ParsePortField(std::string_view text) {
             else if (first > last)
                 r.error = "Port range " + Shortened(field) + ": the first port is greater than the last";
             else
-                r.spec = PortSpec::FromRange(static_cast<uint16_t>(first), static_cast<uint16_t>(last));
+                r.ports = PortSet::FromRange(static_cast<uint16_t>(first), static_cast<uint16_t>(last));
             return r;
         }
     }
@@ -138,7 +138,7 @@ PortFieldResult ParsePortField(std::string_view text) {
     if (items.empty())
         r.error = "No valid port (1 to 65535) in \"" + Shortened(field) + "\"";
     else
-        r.spec = PortSpec::FromItems(PortFieldKind::List, std::move(items));
+        r.ports = PortSet::FromItems(PortFieldKind::List, std::move(items));
     return r;
 }
 
@@ -201,21 +201,21 @@ PortFieldResult ParsePortFile(std::string_view text, std::string_view fileName) 
     if (items.empty())
         r.error = "No valid input data found in " + std::string(fileName);
     else
-        r.spec = PortSpec::FromItems(PortFieldKind::File, std::move(items));
+        r.ports = PortSet::FromItems(PortFieldKind::File, std::move(items));
     return r;
 }
 
 std::optional<PortItem> PortIterator::Next() {
-    if (m_next >= m_spec.PortCount()) return std::nullopt;
-    return m_spec.At(m_next++);
+    if (m_next >= m_set.PortCount()) return std::nullopt;
+    return m_set.At(m_next++);
 }
 
-ProbePlanner::ProbePlanner(HostSource hosts, PortSpec ports)
+ProbePlanner::ProbePlanner(HostSource hosts, PortSet ports)
     : m_hosts(std::move(hosts)), m_ports(std::move(ports)) {}
 
 std::optional<PlannedProbe> ProbePlanner::Next() {
     if (m_ended) return std::nullopt;
-    if (m_ports.Spec().PortCount() == 0) {
+    if (m_ports.Set().PortCount() == 0) {
         m_ended = true;
         return std::nullopt;
     }

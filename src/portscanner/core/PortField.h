@@ -25,11 +25,11 @@ struct PortItem {
 enum class PortFieldKind { List, Range, File };
 
 // The parsed port field. Ranges are kept as ranges, so 1-65535 costs nothing to hold.
-class PortSpec {
+class PortSet {
 public:
-    PortSpec() = default;
-    [[nodiscard]] static PortSpec FromItems(PortFieldKind kind, std::vector<PortItem> items);
-    [[nodiscard]] static PortSpec FromRange(uint16_t first, uint16_t last);
+    PortSet() = default;
+    [[nodiscard]] static PortSet FromItems(PortFieldKind kind, std::vector<PortItem> items);
+    [[nodiscard]] static PortSet FromRange(uint16_t first, uint16_t last);
 
     [[nodiscard]] PortFieldKind Kind() const { return m_kind; }
     // Number of ports (items) in the field.
@@ -47,7 +47,7 @@ private:
 };
 
 struct PortFieldResult {
-    std::optional<PortSpec> spec;     // set when at least one port is to be probed
+    std::optional<PortSet> ports;     // set when at least one port is to be probed
     std::string error;                // set when not
     std::vector<std::string> skipped; // list items or file lines (as text) that were not ports
 };
@@ -80,16 +80,16 @@ struct PortFileLine {
 // port is the error "No valid input data found in <file name>".
 [[nodiscard]] PortFieldResult ParsePortFile(std::string_view text, std::string_view fileName);
 
-// Walks a PortSpec: the port step of the host/port iteration.
+// Walks a PortSet: the port step of the host/port iteration.
 class PortIterator {
 public:
-    explicit PortIterator(PortSpec spec) : m_spec(std::move(spec)) {}
+    explicit PortIterator(PortSet set) : m_set(std::move(set)) {}
     [[nodiscard]] std::optional<PortItem> Next();
     void Restart() { m_next = 0; }
-    [[nodiscard]] const PortSpec& Spec() const { return m_spec; }
+    [[nodiscard]] const PortSet& Set() const { return m_set; }
 
 private:
-    PortSpec m_spec;
+    PortSet m_set;
     uint64_t m_next = 0;
 };
 
@@ -105,7 +105,7 @@ struct PlannedProbe {
 class ProbePlanner {
 public:
     using HostSource = std::function<std::optional<std::string>()>;
-    ProbePlanner(HostSource hosts, PortSpec ports);
+    ProbePlanner(HostSource hosts, PortSet ports);
 
     // The next probe; nothing once the hosts are exhausted. A field without ports yields nothing
     // and does not walk the hosts.

@@ -16,9 +16,9 @@ constexpr PortItem Both(uint16_t p) {
     return {p, true, true};
 }
 
-std::vector<PortItem> Walk(const PortSpec& spec) {
+std::vector<PortItem> Walk(const PortSet& set) {
     std::vector<PortItem> out;
-    PortIterator it(spec);
+    PortIterator it(set);
     while (auto p = it.Next())
         out.push_back(*p);
     return out;
@@ -75,17 +75,17 @@ TEST(PortField, RangesAndLists) {
         PortFieldResult r = ParsePortField(c.text);
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.skipped, c.skipped);
-        ASSERT_EQ(r.spec.has_value(), !c.ports.empty());
-        if (r.spec) {
-            EXPECT_EQ(Walk(*r.spec), c.ports);
+        ASSERT_EQ(r.ports.has_value(), !c.ports.empty());
+        if (r.ports) {
+            EXPECT_EQ(Walk(*r.ports), c.ports);
         }
     }
     PortFieldResult all = ParsePortField("1-65535");
-    ASSERT_TRUE(all.spec);
-    EXPECT_EQ(all.spec->Kind(), PortFieldKind::Range);
-    EXPECT_EQ(all.spec->PortCount(), 65535u);
-    EXPECT_EQ(all.spec->ProbeCount(), 131070u);
-    EXPECT_EQ(Walk(*all.spec).back(), Both(65535));
+    ASSERT_TRUE(all.ports);
+    EXPECT_EQ(all.ports->Kind(), PortFieldKind::Range);
+    EXPECT_EQ(all.ports->PortCount(), 65535u);
+    EXPECT_EQ(all.ports->ProbeCount(), 131070u);
+    EXPECT_EQ(Walk(*all.ports).back(), Both(65535));
 }
 
 TEST(PortField, InputFileLines) {
@@ -118,12 +118,12 @@ TEST(PortField, InputFileLines) {
 TEST(PortField, InputFile) {
     PortFieldResult r =
         ParsePortFile("# services\r\nftp 21/tcp\r\n\r\nssh 22/tcp\r\n#!END SCAN\r\n80\r\n", "p.txt");
-    ASSERT_TRUE(r.spec);
-    EXPECT_EQ(r.spec->Kind(), PortFieldKind::File);
-    EXPECT_EQ(Walk(*r.spec), (std::vector<PortItem>{Tcp(21), Tcp(22)}));
+    ASSERT_TRUE(r.ports);
+    EXPECT_EQ(r.ports->Kind(), PortFieldKind::File);
+    EXPECT_EQ(Walk(*r.ports), (std::vector<PortItem>{Tcp(21), Tcp(22)}));
     for (const char* text : {"", "# only comments\n", "#!END SCAN\n80\n"}) {
         PortFieldResult none = ParsePortFile(text, "C:\\ports.txt");
-        EXPECT_FALSE(none.spec);
+        EXPECT_FALSE(none.ports);
         EXPECT_EQ(none.error, "No valid input data found in C:\\ports.txt");
     }
 }
@@ -136,7 +136,7 @@ TEST(ProbePlanning, HostsOuterPortsInner) {
             if (next < hosts.size()) return hosts[next++];
             return std::nullopt;
         },
-        *ParsePortField("21,80/tcp").spec);
+        *ParsePortField("21,80/tcp").ports);
     std::vector<std::pair<std::string, PortItem>> got;
     while (auto p = plan.Next())
         got.emplace_back(p->host, p->item);
@@ -153,7 +153,7 @@ TEST(ProbePlanning, NoPortsNeverWalksTheHosts) {
             ++asked;
             return std::string("10.0.0.1"); // an endless host source
         },
-        PortSpec::FromItems(PortFieldKind::List, {}));
+        PortSet::FromItems(PortFieldKind::List, {}));
     EXPECT_FALSE(plan.Next());
     EXPECT_EQ(asked, 0);
 }
@@ -166,7 +166,7 @@ TEST(ProbePlanning, FullRangeOneHost) {
             given = true;
             return std::string("127.0.0.1");
         },
-        *ParsePortField("1-65535").spec);
+        *ParsePortField("1-65535").ports);
     uint64_t probes = 0, ports = 0;
     int last = 0;
     while (auto p = plan.Next()) {

@@ -154,7 +154,7 @@ TEST(ProbeTableTest, FullScanKeepsCountAndLookupsStraight) {
             hostGiven = true;
             return std::string("127.0.0.1");
         },
-        *ParsePortField("1-65535").spec);
+        *ParsePortField("1-65535").ports);
 
     ProbeTable table;
     std::vector<uint64_t> inFlight;        // probes with a socket
