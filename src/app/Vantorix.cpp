@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/VantorixWnd.h"
+#include "app/core/GeneralSettings.h"
 #include "app/core/SettingsUpgrade.h"
 #include "app/core/TimeStamp.h"
 #include "app/core/Version.h"
@@ -52,11 +53,12 @@ CVantorixApp::~CVantorixApp() {
 }
 
 void CVantorixApp::ReadDiagnosticFlags() {
-    m_programTrace = m_settings.GetInt("Diagnostic", "Program Trace", 0) != 0;
-    m_networkTrace = m_settings.GetInt("Diagnostic", "Network Trace", 0) != 0;
-    m_multipleInstances = m_settings.GetInt("Diagnostic", "Multiple Instances", 0) != 0;
-    m_noHighResolutionTimers = m_settings.GetInt("Diagnostic", "Disable High Resolution Timers", 0) != 0;
-    m_noOle = m_settings.GetInt("Diagnostic", "No OLE", 0) != 0;
+    using namespace settings;
+    m_programTrace = Read(m_settings, kProgramTrace) != 0;
+    m_networkTrace = Read(m_settings, kNetworkTrace) != 0;
+    m_multipleInstances = Read(m_settings, kMultipleInstances) != 0;
+    m_noHighResolutionTimers = Read(m_settings, kDisableHighResolutionTimers) != 0;
+    m_noOle = Read(m_settings, kNoOle) != 0;
 }
 
 bool CVantorixApp::InitInstance() {
@@ -113,12 +115,12 @@ bool CVantorixApp::InitInstance() {
     LARGE_INTEGER freq{};
     m_counterFrequency = QueryPerformanceFrequency(&freq) && freq.QuadPart > 0 ? freq.QuadPart : 1000;
 
-    m_email = m_settings.GetString("Version", "Email", VANTORIX_EMAIL_TEXT);
-    m_homepage = m_settings.GetString("Version", "Homepage", VANTORIX_HOMEPAGE_TEXT);
-    std::string margins = m_settings.GetString("Settings", "Printer Margins", "1800,1440,1800,1440");
+    m_email = m_settings.GetString("Version", settings::kEmailKey, VANTORIX_EMAIL_TEXT);
+    m_homepage = m_settings.GetString("Version", settings::kHomepageKey, VANTORIX_HOMEPAGE_TEXT);
+    std::string margins = settings::Read(m_settings, settings::kPrinterMargins);
     PrinterMargins m;
     if (std::sscanf(margins.c_str(), "%d,%d,%d,%d", &m.left, &m.top, &m.right, &m.bottom) == 4) m_margins = m;
-    int kb = m_settings.GetInt("Scheduler", "MaxEventFileSize", 500);
+    int kb = settings::Read(m_settings, settings::kMaxEventFileSize);
     // At least one record, so that a zero or negative setting still keeps the newest event.
     m_maxEventFileSize = kb > 0 ? static_cast<uint64_t>(kb) * 1024 : kEventRecordSize;
 
@@ -143,8 +145,8 @@ int CVantorixApp::ExitInstance() {
     if (m_mainWnd) {
         m_mainWnd->Destroy();
         m_mainWnd.reset();
-        m_settings.WriteString("Settings", "Printer Margins",
-                               platform::Format("%d,%d,%d,%d", m_margins.left, m_margins.top, m_margins.right,
+        settings::Write(m_settings, settings::kPrinterMargins,
+                        platform::Format("%d,%d,%d,%d", m_margins.left, m_margins.top, m_margins.right,
                                                 m_margins.bottom));
     }
     if (m_oleStarted) OleUninitialize();

@@ -1,5 +1,6 @@
 #include "app/core/SettingsUpgrade.h"
 
+#include "app/core/GeneralSettings.h"
 #include "app/core/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -62,7 +63,7 @@ std::string DefaultLMHostsFile(const UpgradeEnvironment& env) {
 
 UpgradeResult RunSettingsUpgrade(platform::ISettings& settings, const UpgradeEnvironment& env) {
     UpgradeResult result;
-    result.previousVersion = settings.GetString("Version", "", "");
+    result.previousVersion = ::app::settings::Read(settings, ::app::settings::kVersion);
     if (result.previousVersion == VANTORIX_VERSION_TEXT) return result;
     result.upgraded = true;
 
