@@ -162,7 +162,10 @@ TEST(ProbeTableTest, FullScanKeepsCountAndLookupsStraight) {
     std::set<std::string> probed;          // every "port/proto" started, once each
     std::set<SocketHandle> openSockets;
     SocketHandle nextSocket = 1000;
-    std::optional<uint64_t> outstanding; // the one lookup in progress
+    // The one lookup in progress (kNone when there is none); a plain value keeps GCC's -O2 flow
+    // analysis from a false "may be used uninitialized" on std::optional.
+    constexpr uint64_t kNone = ~uint64_t{0};
+    uint64_t outstanding = kNone;
     size_t maxSize = 0, rowsLookedUp = 0;
     uint64_t now = 0;
     bool planEnded = false;
@@ -201,22 +204,22 @@ TEST(ProbeTableTest, FullScanKeepsCountAndLookupsStraight) {
         ASSERT_EQ(table.OpenSockets(), inFlight.size());
         ASSERT_EQ(openSockets.size(), inFlight.size());
         maxSize = std::max(maxSize, table.Size());
-        if (inFlight.empty() && !outstanding && table.LookupQueueLength() == 0 && planEnded) break;
+        if (inFlight.empty() && outstanding == kNone && table.LookupQueueLength() == 0 && planEnded) break;
         ++now;
 
         // Start the next lookup when none is outstanding; complete it now and then.
-        if (!outstanding) {
+        if (outstanding == kNone) {
             if (ScanTask* head = table.LookupHead()) outstanding = head->id;
         }
-        if (outstanding && (inFlight.empty() || rng() % 4 == 0)) {
-            ScanTask* t = table.Find(*outstanding);
+        if (outstanding != kNone && (inFlight.empty() || rng() % 4 == 0)) {
+            ScanTask* t = table.Find(outstanding);
             ASSERT_NE(t, nullptr);
             ASSERT_EQ(rowOf.at(t->id), name(*t)) << "lookup result for the wrong row";
             t->hostName = "localhost";
             t->service = "svc" + std::to_string(t->port);
             ++rowsLookedUp;
             table.FinishLookup(*t);
-            outstanding.reset();
+            outstanding = kNone;
             if (t->done) afterEnd(table.End(t->id, now, true));
             continue;
         }
