@@ -53,7 +53,7 @@ std::vector<CommandLineItem> SplitCommandLine(std::string_view line) {
             item.value = Unquote(part.substr(eq + 1));
             item.hasValue = true;
         }
-        items.push_back(item);
+        if (!item.key.empty()) items.push_back(item);
     }
     return items;
 }

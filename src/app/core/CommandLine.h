@@ -18,7 +18,7 @@ struct CommandLineItem {
 };
 
 // The items of a line in order, as views into `line` (valid while it is). Empty items (from "??"
-// or a trailing "?") are left out. Quotes are taken off as follows:
+// or a trailing "?") and items without a key ("=value") are left out. Quotes are taken off as follows:
 //  - the whole line: when it begins and ends with a double quote and its items are not each
 //    quoted on their own ("\"Client=Ping?Address=host\"");
 //  - an item: when it begins and ends with one ("\"Activate\"", "\"Address=host\"");

@@ -68,7 +68,7 @@ TEST(CommandLine, Lookup) {
 }
 
 TEST(CommandLine, SplitKeepsOrderAndTellsBareKeys) {
-    auto items = app::SplitCommandLine("\"Client=Ping?Activate?Address=\"");
+    auto items = app::SplitCommandLine("\"Client=Ping?=orphan?Activate?Address=\"");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].key, "Client");
     EXPECT_EQ(items[0].value, "Ping");
