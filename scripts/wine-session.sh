@@ -21,7 +21,7 @@ wine_session_start() {
   local xvfb_pid=""
   if [ -z "${DISPLAY:-}" ] || [ -n "${VANTORIX_FORCE_XVFB:-}" ]; then
     exec 9>"$dir/display"
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -maxclients 512 -nolisten tcp -auth /dev/null >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 9>&-
     local i

@@ -2,57 +2,542 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
+#include "app/core/CommandLine.h"
+#include "app/core/GeneralSettings.h"
+#include "clientframe/SDIThread.h"
+#include "clientframe/core/ClientKinds.h"
+#include "framework/Utf.h"
+
+#include <cstring>
 
 namespace app {
 
 namespace {
 constexpr wchar_t kClassName[] = L"VantorixWndClass";
 constexpr wchar_t kTitle[] = L"VantorixWnd";
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kSlowTick = 15000, kFastTick = 500;
+constexpr UINT kMainTrayId = 1;
+constexpr int kMainIcon = 150;
+constexpr int kTrayMenu = 210;
+enum Flash { kSchedulerFlash = 0, kMailFlash = 1, kTimeFlash = 2 };
+constexpr int kFlashIcon[3] = {161, 160, 157};
+
+// Commands the main window carries out (tray menu and routed client commands).
+constexpr int kCmdExit = 32700;
+constexpr int kCmdCloseAll = 33214;
+constexpr int kCmdOptions = 33202;
+constexpr int kCmdAbout = 33203;
+constexpr int kCmdEnableScheduler = 33350;
+constexpr int kCmdMarkMailRead = 33369;
+
+platform::ISettings* Store() {
+    auto* a = AppIfAny();
+    return a ? &a->Settings() : nullptr;
+}
+int ReadInt(const settings::IntKey& k) {
+    auto* s = Store();
+    return s ? settings::Read(*s, k) : k.def;
+}
+std::string ReadString(const settings::StringKey& k) {
+    auto* s = Store();
+    return s ? settings::Read(*s, k) : std::string(k.def);
+}
+
+HMENU FindPopupByText(HMENU menu, const wchar_t* text) {
+    int n = GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        wchar_t buf[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), buf, static_cast<int>(std::size(buf)), MF_BYPOSITION);
+        if (std::wcscmp(buf, text) == 0) return GetSubMenu(menu, i);
+    }
+    return nullptr;
+}
 } // namespace
+
+CVantorixWnd::CVantorixWnd() = default;
+
+CVantorixWnd::~CVantorixWnd() {
+    Destroy();
+    for (HWND h : m_placeholders)
+        if (h && IsWindow(h)) DestroyWindow(h);
+}
 
 bool CVantorixWnd::Create(const std::string& commandLine) {
     if (!RegisterWindowClass(kClassName)) return false;
+    m_initialCommandLine = commandLine;
     // A top-level window (not message-only) so that a second start can find it by its title.
     if (!CreateEx(WS_EX_TOOLWINDOW, kClassName, kTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr)) return false;
-    OnStartClient(commandLine);
+    PostMessageW(Hwnd(), msg::Initialize, 0, 0);
     return true;
+}
+
+void CVantorixWnd::OnInitialize() {
+    VX_TRACE("CVantorixWnd::OnInitialize() (#%d, %s)", __LINE__, VX_FILE);
+    m_history.Load(ReadString(settings::kHistory));
+    int last = ReadInt(settings::kLastActiveClient);
+    if (clientframe::FindClientKind(last)) m_registry.SetLastActiveKind(last);
+    // The notified-mail list is loaded here once the mail checker exists.
+    RestartTimer();
+    UpdateTrayIcon();
+    if (!Hwnd()) return; // a tray icon that could not be added ends the program
+    // The scheduler's run queue is built here once the scheduler exists (start-up flag set).
+    std::string line = std::move(m_initialCommandLine);
+    m_initialCommandLine.clear();
+    OnStartClient(line);
 }
 
 void CVantorixWnd::OnStartClient(const std::string& commandLine) {
     if (commandLine.empty()) return;
     VX_TRACE("CVantorixWnd::OnStartClient() (#%d: %s)", __LINE__, commandLine.c_str());
-    // Client windows are opened from here once the client registry exists; until then the line
-    // is only recorded.
-    m_commandLines.push_back(commandLine);
+    auto request = ParseStartRequest(commandLine);
+    if (!request) return;
+    m_commandLine = commandLine;
+    NewClient(request->kind);
+    m_commandLine.clear();
+}
+
+void CVantorixWnd::NewClient(int kind) {
+    bool background = BooleanIntValue(FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
+                      FilterCommandLine(m_commandLine, "Run In Background").has_value();
+    auto index = m_registry.Add(kind, background);
+    if (!index) {
+        VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error)", __LINE__);
+        return;
+    }
+    const ClientRecord* record = m_registry.Find(*index);
+    auto thread = std::make_unique<clientframe::CSDIThread>(*record, m_commandLine, Hwnd());
+    m_registry.SetThread(*index, thread->Serial());
+    if (!thread->Start()) {
+        VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error (thread))", __LINE__);
+        m_registry.Remove(*index);
+        return;
+    }
+    m_threads[*index] = std::move(thread);
+}
+
+void CVantorixWnd::TerminateClient(int index) {
+    auto it = m_threads.find(index);
+    if (it == m_threads.end()) {
+        m_registry.Remove(index);
+        return;
+    }
+    std::unique_ptr<clientframe::CSDIThread> thread = std::move(it->second);
+    m_threads.erase(it);
+    thread->PostQuit();
+    // Wait for the thread, but keep serving sent messages: a client that sends to us while it
+    // ends (its title, its history) would otherwise stall for the whole send time-out.
+    HANDLE h = thread->Handle();
+    for (;;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_SENDMESSAGE);
+        if (r != WAIT_OBJECT_0 + 1) break;
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    thread.reset();
+    m_registry.Remove(index);
+    if (Hwnd()) PostMessageW(Hwnd(), msg::RefreshWindowList, 0, 0);
+}
+
+void CVantorixWnd::OnTerminateClient(WPARAM index, LPARAM serial) {
+    int i = static_cast<int>(index);
+    if (i == 0) {
+        const ClientRecord* r = m_registry.FindByThread(static_cast<uintptr_t>(serial));
+        if (!r) return; // already ended and removed
+        i = r->index;
+    } else if (!m_registry.Find(i)) {
+        return;
+    }
+    TerminateClient(i);
+}
+
+void CVantorixWnd::OnCloseWindows(int filter) {
+    for (int index : m_registry.ClientsToClose(filter)) TerminateClient(index);
+}
+
+void CVantorixWnd::OnRefreshWindowList() {
+    if (int wl = m_registry.WindowListIndex()) {
+        auto it = m_threads.find(wl);
+        if (it != m_threads.end()) it->second->PostThreadMsg(msg::RefreshThread, 0, 0);
+    }
+    if (m_registry.Empty() && m_terminateWithLastClient) ExitProgram();
+}
+
+void CVantorixWnd::ExitProgram() {
+    if (Hwnd()) DestroyWindow(Hwnd());
+}
+
+void CVantorixWnd::OnActivateClient(int index) {
+    auto window = m_registry.ActivatableWindow(index);
+    if (!window) return;
+    HWND h = reinterpret_cast<HWND>(*window);
+    if (!IsWindow(h)) return;
+    ShowWindow(h, IsIconic(h) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(h);
+    OnSetMouseCursor(h, true);
+}
+
+void CVantorixWnd::OnSetMouseCursor(HWND window, bool force) {
+    if (!ReadInt(settings::kMouseFollowsFocus) || !IsWindow(window)) return;
+    RECT rc;
+    POINT pt;
+    if (!GetWindowRect(window, &rc) || !GetCursorPos(&pt)) return;
+    if (!force && PtInRect(&rc, pt)) return;
+    POINT target{rc.left + 100, rc.top + 100};
+    if (!PtInRect(&rc, target)) target = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    SetCursorPos(target.x, target.y);
+}
+
+LRESULT CVantorixWnd::OnGetHistoryData(size_t position, char* buffer) {
+    if (!buffer) return 1;
+    auto entry = m_history.Entry(position);
+    if (!entry) {
+        buffer[0] = '\0';
+        return 1;
+    }
+    std::memcpy(buffer, entry->c_str(), entry->size() + 1); // Entry() keeps to 999 bytes
+    return 0;
+}
+
+LRESULT CVantorixWnd::OnGetHistoryMenu(HMENU menu) {
+    if (!menu) return 0;
+    auto items = m_history.MenuItems(ReadInt(settings::kHistoryItems));
+    for (const auto& item : items)
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), fw::ToWide(item.text).c_str());
+    return static_cast<LRESULT>(items.size());
+}
+
+LRESULT CVantorixWnd::OnGetWindowListMenu(int askingIndex, HMENU menu) {
+    if (!menu) return 0;
+    auto items = m_registry.WindowListMenu(askingIndex);
+    for (const auto& item : items)
+        AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), fw::ToWide(item.text).c_str());
+    return static_cast<LRESULT>(items.size());
+}
+
+LRESULT CVantorixWnd::OnGetWindowListCtrl(HWND list) {
+    if (!list || !IsWindow(list)) return m_registry.ActiveClientIndex();
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    int row = 0;
+    for (const auto& r : m_registry.WindowListRows()) {
+        std::wstring text = fw::ToWide(r.text);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = row++;
+        item.pszText = text.data();
+        item.lParam = r.index;
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    return m_registry.ActiveClientIndex();
+}
+
+void CVantorixWnd::OnForwardMessage(WPARAM code, LPARAM value) {
+    if (code == msg::SettingsChanged) UpdateTrayIcon();
+    for (const auto& r : m_registry.Records())
+        if (r.window && IsWindow(reinterpret_cast<HWND>(r.window)))
+            PostMessageW(reinterpret_cast<HWND>(r.window), msg::ForwardMessage, code, value);
+}
+
+void CVantorixWnd::SetTrayIcon(int iconId) {
+    if (!m_trayShown) return;
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = Hwnd();
+    nid.uID = kMainTrayId;
+    nid.uFlags = NIF_ICON;
+    nid.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(iconId));
+    if (nid.hIcon) Shell_NotifyIconW(NIM_MODIFY, &nid);
+}
+
+void CVantorixWnd::UpdateTrayIcon() {
+    bool wanted = ReadInt(settings::kTrayIcon) != 0;
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = Hwnd();
+    nid.uID = kMainTrayId;
+    if (m_trayShown && !wanted) {
+        Shell_NotifyIconW(NIM_DELETE, &nid);
+        m_trayShown = false;
+    } else if (!m_trayShown && wanted) {
+        nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+        nid.uCallbackMessage = msg::TrayNotify;
+        nid.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kMainIcon));
+        if (!nid.hIcon) nid.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+        wcscpy_s(nid.szTip, L"Vantorix");
+        if (!Shell_NotifyIconW(NIM_ADD, &nid)) {
+            VX_TRACE("CVantorixWnd::OnWindowCreated() (#%d: Internal Error)", __LINE__);
+            ExitProgram();
+            return;
+        }
+        m_trayShown = true;
+    }
+    m_terminateWithLastClient = ReadInt(settings::kTerminateWithLastClient) != 0;
+}
+
+void CVantorixWnd::OnTrayNotify(UINT id, UINT mouse) {
+    if (id != kMainTrayId) return; // the mail icon arrives with the mail checker
+    if (mouse == WM_LBUTTONUP) {
+        TrayClickAction action = m_registry.TrayLeftClick(ReadString(settings::kLeftClickOnTrayIcon));
+        if (action.activateActive)
+            OnActivateClient(m_registry.ActiveClientIndex());
+        else if (action.kind) {
+            m_commandLine = clientframe::NewClientCommandLine(action.kind);
+            NewClient(action.kind);
+            m_commandLine.clear();
+        }
+    } else if (mouse == WM_RBUTTONUP) {
+        ShowTrayMenu();
+    }
+}
+
+void CVantorixWnd::ShowTrayMenu() {
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kTrayMenu));
+    if (!menu) return;
+    HMENU popup = GetSubMenu(menu, 0);
+    if (popup) {
+        EnableMenuItem(popup, kCmdCloseAll, MF_BYCOMMAND | (m_registry.Empty() ? MF_GRAYED : MF_ENABLED));
+        if (HMENU sched = FindPopupByText(popup, L"&Scheduler"))
+            CheckMenuItem(sched, kCmdEnableScheduler, MF_BYCOMMAND | (m_schedulerEnabled ? MF_CHECKED : MF_UNCHECKED));
+        HMENU windows = CreatePopupMenu();
+        if (OnGetWindowListMenu(0, windows) > 0)
+            InsertMenuW(popup, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(windows), L"&Switch To ...");
+        else
+            DestroyMenu(windows);
+        POINT pt;
+        GetCursorPos(&pt);
+        SetForegroundWindow(Hwnd());
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, Hwnd(), nullptr);
+        PostMessageW(Hwnd(), WM_NULL, 0, 0);
+    }
+    DestroyMenu(menu);
+}
+
+void CVantorixWnd::RestartTimer() {
+    bool fast = m_flashing[0] || m_flashing[1] || m_flashing[2];
+    if (!SetTimer(Hwnd(), kTimerId, fast ? kFastTick : kSlowTick, nullptr)) {
+        VX_TRACE("CVantorixWnd::OnInitialize() (#%d: Internal Error)", __LINE__);
+        m_timerRunning = false;
+        return;
+    }
+    m_timerRunning = true;
+}
+
+void CVantorixWnd::StartFlash(int which) {
+    if (m_flashing[which]) return;
+    m_flashing[which] = true;
+    m_flashTicks[which] = 0;
+    RestartTimer();
+}
+
+void CVantorixWnd::EndFlash(int which) {
+    if (!m_flashing[which]) return;
+    m_flashing[which] = false;
+    SetTrayIcon(kMainIcon);
+    RestartTimer();
+}
+
+void CVantorixWnd::OnTimer() {
+    // One flash is animated per tick: the scheduler's first, then the mail's, then the time's.
+    for (int f = 0; f < 3; ++f) {
+        if (!m_flashing[f]) continue;
+        int tick = m_flashTicks[f]++;
+        SetTrayIcon(tick % 2 == 0 ? kMainIcon : kFlashIcon[f]);
+        if (f == kSchedulerFlash && m_flashTicks[f] >= 4) EndFlash(kSchedulerFlash);
+        break;
+    }
+    // The scheduler's due check runs here on every tick without a scheduler flash once the
+    // scheduler exists.
+}
+
+void CVantorixWnd::ShowPlaceholder(const wchar_t* title) {
+    // About, Options and Diagnostics are single modeless windows created on first use; until their
+    // dialogs exist each is an empty window with its title.
+    int slot = std::wcscmp(title, L"About Vantorix") == 0 ? 0 : std::wcscmp(title, L"Options") == 0 ? 1 : 2;
+    HWND& h = m_placeholders[slot];
+    if (!h || !IsWindow(h))
+        h = CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 200, 200, 360, 200, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!h) return;
+    ShowWindow(h, IsIconic(h) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(h);
+}
+
+void CVantorixWnd::OnCommand(int id) {
+    if (auto kind = clientframe::KindOfNewCommand(id)) {
+        m_commandLine = clientframe::NewClientCommandLine(*kind);
+        NewClient(*kind);
+        m_commandLine.clear();
+        return;
+    }
+    if (id >= kFirstWindowCommand && id <= kMoreWindowsCommand) {
+        WindowProc(msg::ActivateWindow, static_cast<WPARAM>(id), 0);
+        return;
+    }
+    switch (id) {
+    case kCmdCloseAll:
+        OnCloseWindows(kCloseAll);
+        break;
+    case kCmdOptions:
+        ShowPlaceholder(L"Options");
+        break;
+    case kCmdAbout:
+        ShowPlaceholder(L"About Vantorix");
+        break;
+    case kCmdEnableScheduler:
+        m_schedulerEnabled = !m_schedulerEnabled;
+        if (auto* s = Store()) s->WriteInt("Scheduler", "Enable", m_schedulerEnabled ? 1 : 0);
+        break;
+    case kCmdMarkMailRead:
+        break; // the notified-mail list arrives with the mail checker
+    case kCmdExit:
+        ExitProgram();
+        break;
+    default:
+        break;
+    }
 }
 
 LRESULT CVantorixWnd::OnCopyData(const COPYDATASTRUCT* cds) {
-    // Only our own hand-over is accepted, and only as a zero-terminated text that fits its size.
-    if (!cds || cds->dwData != msg::kCopyDataCommandLine || cds->cbData == 0 || !cds->lpData) return FALSE;
-    const char* text = static_cast<const char*>(cds->lpData);
-    if (text[cds->cbData - 1] != '\0') {
+    if (!cds || cds->dwData != msg::kCopyDataCommandLine || !cds->lpData) return FALSE;
+    auto line = CommandLineFromCopyData(
+        std::string_view(static_cast<const char*>(cds->lpData), static_cast<size_t>(cds->cbData)));
+    if (cds->cbData == 0 || static_cast<const char*>(cds->lpData)[cds->cbData - 1] != '\0') {
         VX_TRACE("CVantorixWnd::OnCopyData() (#%d: Internal Error (no terminating zero))", __LINE__);
         return FALSE;
     }
-    std::string line(text, cds->cbData - 1);
-    line.resize(std::char_traits<char>::length(line.c_str()));
     VX_TRACE("CVantorixWnd::OnCopyData() (#%d, %s)", __LINE__, VX_FILE);
-    OnStartClient(line);
+    if (line) OnStartClient(*line);
     return TRUE;
 }
 
-LRESULT CVantorixWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
+void CVantorixWnd::OnDestroy() {
+    VX_TRACE("CVantorixWnd::OnDestroy() (#%d, %s)", __LINE__, VX_FILE);
+    KillTimer(Hwnd(), kTimerId);
+    if (m_trayShown) {
+        NOTIFYICONDATAW nid{};
+        nid.cbSize = sizeof(nid);
+        nid.hWnd = Hwnd();
+        nid.uID = kMainTrayId;
+        Shell_NotifyIconW(NIM_DELETE, &nid);
+        m_trayShown = false;
+    }
+    m_terminateWithLastClient = false; // ending every client below must not re-enter the exit
+    OnCloseWindows(kCloseAll);
+    if (auto* s = Store()) {
+        settings::Write(*s, settings::kHistory, m_history.Save());
+        settings::Write(*s, settings::kLastActiveClient, m_registry.LastActiveKind());
+    }
+    PostQuitMessage(0);
+}
+
+LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
+    switch (m) {
+    case msg::Initialize:
+        OnInitialize();
+        return 0;
     case WM_COPYDATA:
         return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case msg::StartClient:
+        if (lParam) OnStartClient(reinterpret_cast<const char*>(lParam));
+        return 0;
+    case msg::TerminateClient:
+        OnTerminateClient(wParam, lParam);
+        return 0;
+    case msg::CloseWindows:
+        OnCloseWindows(static_cast<int>(wParam));
+        return 0;
+    case msg::SetClientActiveFlag:
+        m_registry.SetBusy(static_cast<int>(wParam), lParam != 0);
+        return 0;
+    case msg::SetClientWindowTitle:
+        if (lParam) m_registry.SetTitle(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
+        PostMessageW(Hwnd(), msg::RefreshWindowList, 0, 0);
+        return 0;
+    case msg::SetClientWindowHandle:
+        m_registry.SetWindow(static_cast<int>(wParam), static_cast<uintptr_t>(lParam));
+        return 0;
+    case msg::SetActiveClient:
+        m_registry.SetActive(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    case msg::ActivateClient:
+        OnActivateClient(static_cast<int>(wParam));
+        return 0;
+    case msg::ActivateWindow: {
+        int command = static_cast<int>(wParam);
+        if (command == kMoreWindowsCommand) {
+            m_commandLine = clientframe::NewClientCommandLine(clientframe::kWindowList);
+            NewClient(clientframe::kWindowList);
+            m_commandLine.clear();
+        } else if (auto index = m_registry.IndexForWindowCommand(command)) {
+            OnActivateClient(*index);
+        }
+        return 0;
+    }
+    case msg::RefreshWindowList:
+        OnRefreshWindowList();
+        return 0;
+    case msg::SetMouseCursor:
+        OnSetMouseCursor(reinterpret_cast<HWND>(wParam), lParam != 0);
+        return 0;
+    case msg::ClearHistoryData:
+        m_history.Clear();
+        return 0;
+    case msg::AddHistoryData:
+        if (lParam) m_history.Add(reinterpret_cast<const char*>(lParam));
+        return 0;
+    case msg::GetHistoryData:
+        return OnGetHistoryData(static_cast<size_t>(wParam), reinterpret_cast<char*>(lParam));
+    case msg::GetHistoryMenu:
+        return OnGetHistoryMenu(reinterpret_cast<HMENU>(lParam));
+    case msg::GetWindowListMenu:
+        return OnGetWindowListMenu(static_cast<int>(wParam), reinterpret_cast<HMENU>(lParam));
+    case msg::GetWindowListCtrl:
+        return OnGetWindowListCtrl(reinterpret_cast<HWND>(lParam));
+    case msg::ShowOptions:
+        ShowPlaceholder(L"Options");
+        return 0;
+    case msg::ShowAbout:
+        ShowPlaceholder(L"About Vantorix");
+        return 0;
+    case msg::ShowDiagnostic:
+        ShowPlaceholder(L"Diagnostics");
+        return 0;
+    case msg::ForwardMessage:
+        OnForwardMessage(wParam, lParam);
+        return 0;
+    case msg::TrayNotify:
+        OnTrayNotify(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+        return 0;
+    case msg::StartTime:
+        if (ReadInt(settings::kTimeFlashTrayIcon)) StartFlash(kTimeFlash);
+        return 0;
+    case msg::EndTime:
+        EndFlash(kTimeFlash);
+        return 0;
+    case msg::StartMailChecker:
+        if (Store() && Store()->GetInt("MailChecker", "Flash Tray Icon", 1)) StartFlash(kMailFlash);
+        return 0;
+    case msg::EndMailChecker:
+        EndFlash(kMailFlash);
+        return 0;
+    case msg::UpdateSchedule:
+    case msg::UpdateUIDLList:
+    case msg::GetUIDLList:
+        return 0; // the scheduler and the mail checker bring these
+    case WM_TIMER:
+        if (wParam == kTimerId) OnTimer();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
     case WM_CLOSE:
-        DestroyWindow(Hwnd());
+        ExitProgram();
         return 0;
     case WM_DESTROY:
-        PostQuitMessage(0);
+        OnDestroy();
         return 0;
     default:
-        return Default(msg, wParam, lParam);
+        return Default(m, wParam, lParam);
     }
 }
 

@@ -1,35 +1,80 @@
-// The hidden main window "VantorixWnd": the anchor a second start finds and hands its command line
-// to. It lives on the main thread for the whole run; destroying it ends the program.
+// The hidden main window "VantorixWnd": the hub every client talks to. It owns the client
+// registry and the client threads, the tray icon and its menu, the shared address history and the
+// tray-icon flashing, and it is what a second start hands its command line to. It lives on the
+// main thread; client threads reach it only through posted messages or sends with a time-out, so
+// its state needs no lock. Destroying it ends every client and then the program.
 #pragma once
 
+#include "app/core/AddressHistory.h"
+#include "app/core/ClientRegistry.h"
 #include "framework/Window.h"
 
+#include <map>
+#include <memory>
 #include <string>
-#include <vector>
+
+namespace clientframe {
+class CSDIThread;
+}
 
 namespace app {
 
 class CVantorixWnd final : public fw::CWindow {
 public:
-    CVantorixWnd() = default;
+    CVantorixWnd();
+    ~CVantorixWnd() override;
 
-    // Creates the hidden window and acts on the program's own command line. False when the window
-    // cannot be created (for example when there is no display).
+    // Creates the hidden window; the command line is acted on once initialisation has run
+    // (posted to itself). False when the window cannot be created (for example with no display).
     bool Create(const std::string& commandLine);
 
-    // Starts what a command line asks for ("Client=Ping?..."); empty lines do nothing.
+    // Starts what a command line asks for ("Client=Ping?..."); anything else does nothing.
     void OnStartClient(const std::string& commandLine);
-
-    // Command lines received so far (own and handed over), oldest first.
-    [[nodiscard]] const std::vector<std::string>& ReceivedCommandLines() const { return m_commandLines; }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void OnInitialize();
+    void OnDestroy();
     LRESULT OnCopyData(const COPYDATASTRUCT* cds);
+    void OnCommand(int id);
+    void NewClient(int kind);
+    void TerminateClient(int index);
+    void OnTerminateClient(WPARAM index, LPARAM serial);
+    void OnCloseWindows(int filter);
+    void OnRefreshWindowList();
+    void OnActivateClient(int index);
+    void OnSetMouseCursor(HWND window, bool force);
+    LRESULT OnGetHistoryData(size_t position, char* buffer);
+    LRESULT OnGetHistoryMenu(HMENU menu);
+    LRESULT OnGetWindowListMenu(int askingIndex, HMENU menu);
+    LRESULT OnGetWindowListCtrl(HWND list);
+    void OnForwardMessage(WPARAM code, LPARAM value);
+    void OnTrayNotify(UINT id, UINT mouse);
+    void ShowTrayMenu();
+    void UpdateTrayIcon();
+    void SetTrayIcon(int iconId);
+    void StartFlash(int which);
+    void EndFlash(int which);
+    void OnTimer();
+    void RestartTimer();
+    void ShowPlaceholder(const wchar_t* title);
+    void ExitProgram();
 
-    std::vector<std::string> m_commandLines;
+    ClientRegistry m_registry;
+    AddressHistory m_history;
+    std::map<int, std::unique_ptr<clientframe::CSDIThread>> m_threads; // by client index
+    std::string m_initialCommandLine;
+    std::string m_commandLine; // the line being acted on (a new client copies it)
+    bool m_trayShown = false;
+    bool m_terminateWithLastClient = false;
+    bool m_schedulerEnabled = true;
+    bool m_timerRunning = false;
+    // Tray flashes: scheduler, mail, time; each with its tick counter.
+    bool m_flashing[3] = {false, false, false};
+    int m_flashTicks[3] = {0, 0, 0};
+    HWND m_placeholders[3] = {nullptr, nullptr, nullptr}; // About, Options, Diagnostics
 };
 
 } // namespace app

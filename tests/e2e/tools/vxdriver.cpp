@@ -6,6 +6,9 @@
 //   vxdriver close TITLE            posts WM_CLOSE to every such window
 //   vxdriver copydata TITLE TAG TEXT [noterm]   sends WM_COPYDATA (TEXT in UTF-8, with its zero
 //                                   unless noterm) and prints the reply
+//   vxdriver list CLASS             prints the titles of the top-level windows of a window class
+//   vxdriver command TITLE ID       posts WM_COMMAND ID to the first window titled TITLE
+//   vxdriver post TITLE MSG W L     posts a message (numbers in decimal or 0x hex)
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -34,6 +37,18 @@ bool WaitFor(const std::wstring& title, DWORD ms, bool present) {
     }
 }
 
+int ListClass(const std::wstring& cls) {
+    HWND h = nullptr;
+    while ((h = FindWindowExW(nullptr, h, cls.c_str(), nullptr)) != nullptr) {
+        wchar_t text[512] = {};
+        GetWindowTextW(h, text, 512);
+        std::printf("%s\n", fw::ToUtf8(text).c_str());
+    }
+    return 0;
+}
+
+long long Number(const wchar_t* s) { return std::wcstoll(s, nullptr, 0); }
+
 int KeepAlive(const std::wstring& title) {
     HWND h = CreateWindowExW(0, L"STATIC", title.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -54,6 +69,15 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"wait" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), true) ? 0 : 1;
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
+    if (cmd == L"list") return ListClass(title);
+    if ((cmd == L"command" && argc >= 4) || (cmd == L"post" && argc >= 6)) {
+        auto all = FindAll(title);
+        if (all.empty()) return 1;
+        UINT m = cmd == L"command" ? WM_COMMAND : static_cast<UINT>(Number(argv[3]));
+        WPARAM w = static_cast<WPARAM>(cmd == L"command" ? Number(argv[3]) : Number(argv[4]));
+        LPARAM l = cmd == L"command" ? 0 : static_cast<LPARAM>(Number(argv[5]));
+        return PostMessageW(all.front(), m, w, l) ? 0 : 1;
+    }
     if (cmd == L"count") {
         std::printf("%u\n", static_cast<unsigned>(FindAll(title).size()));
         return 0;

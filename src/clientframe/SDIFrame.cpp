@@ -1,0 +1,352 @@
+#include "clientframe/SDIFrame.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "app/core/CommandLine.h"
+#include "clientframe/core/ClientKinds.h"
+#include "clientframe/core/WindowPlacement.h"
+#include "framework/Utf.h"
+
+#include <vector>
+
+namespace clientframe {
+
+namespace {
+
+constexpr wchar_t kFrameClass[] = L"VantorixFrame";
+constexpr int kViewId = 0xE900; // the frame's first pane
+constexpr int kStatusId = 0xE801;
+constexpr int kIconId = 150;
+
+// Command ids the frame handles itself.
+constexpr int kCmdExit = 32700;
+constexpr int kCmdExitProgram = 33206;
+constexpr int kCmdCloseAll = 33214;
+constexpr int kCmdCloseClients = 33324;
+constexpr int kCmdCloseLikeThis = 33325;
+constexpr int kCmdDropDownFirst = 33150;
+constexpr int kCmdDropDownSecond = 33151;
+constexpr int kCmdOptions = 33202;
+constexpr int kCmdAbout = 33203;
+constexpr int kCmdDiagnostic = 33211;
+
+std::vector<PlacementRect> Screens() {
+    std::vector<PlacementRect> screens;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT r, LPARAM p) -> BOOL {
+            reinterpret_cast<std::vector<PlacementRect>*>(p)->push_back({r->left, r->top, r->right, r->bottom});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&screens));
+    return screens;
+}
+
+std::wstring MenuString(HMENU menu, UINT pos) {
+    wchar_t text[128] = {};
+    GetMenuStringW(menu, pos, text, static_cast<int>(std::size(text)), MF_BYPOSITION);
+    return text;
+}
+
+} // namespace
+
+CSDIFrame::CSDIFrame(app::ClientRecord record, HWND mainWindow) : m_record(std::move(record)), m_mainWindow(mainWindow) {}
+
+CSDIFrame::~CSDIFrame() {
+    Destroy();
+    if (m_menu) DestroyMenu(m_menu);
+}
+
+void CSDIFrame::LoadKindResources() {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    HMENU menu = LoadMenuW(inst, MAKEINTRESOURCEW(m_record.kind));
+    if (Hwnd()) SetMenu(Hwnd(), menu);
+    if (m_menu) DestroyMenu(m_menu);
+    m_menu = menu;
+    m_accel = LoadAcceleratorsW(inst, MAKEINTRESOURCEW(m_record.kind)); // shared resource, never destroyed
+}
+
+bool CSDIFrame::Create(const std::string& commandLine) {
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    HICON icon = LoadIconW(inst, MAKEINTRESOURCEW(kIconId));
+    if (!RegisterWindowClass(kFrameClass, CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)))
+        return false;
+    LoadKindResources();
+    m_pendingCommandLine = commandLine;
+    std::string title = FrameTitle(m_record.kind, app::FilterCommandLine(commandLine, "Address").value_or(""));
+    if (!CreateEx(0, kFrameClass, fw::ToWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                  CW_USEDEFAULT, 630, 410, nullptr, m_menu))
+        return false;
+
+    // Placement: the kind's stored one (or its default), then the command line's corners.
+    auto* application = app::AppIfAny();
+    std::vector<PlacementRect> screens = Screens();
+    ScreenSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    WindowPlacement p = DefaultPlacement(m_record.kind);
+    if (application) p = LoadWindowPlacement(application->Settings(), m_record.kind, commandLine, screens, screen);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    wp.flags = static_cast<UINT>(p.flags);
+    wp.showCmd = m_record.background ? SW_HIDE : static_cast<UINT>(p.showCommand);
+    wp.ptMinPosition = {p.minX, p.minY};
+    wp.ptMaxPosition = {p.maxX, p.maxY};
+    wp.rcNormalPosition = {p.normal.left, p.normal.top, p.normal.right, p.normal.bottom};
+    SetWindowPlacement(Hwnd(), &wp);
+    if (!m_record.background) {
+        SetForegroundWindow(Hwnd());
+        UpdateWindow(Hwnd());
+    }
+    // The view receives its task parameters, then the main window learns the title.
+    ApplyCommandLine(commandLine);
+    return true;
+}
+
+bool CSDIFrame::CreateView() {
+    m_view = CreateViewForKind(m_record.kind);
+    if (!m_view->Create(Hwnd(), kViewId)) {
+        m_view.reset();
+        return false;
+    }
+    return true;
+}
+
+void CSDIFrame::CreateBars() {
+    // The kind's default bars (address fields, spin fields, buttons) are added here by the toolbar
+    // framework; until then the frame has only its status bar.
+}
+
+void CSDIFrame::RecalcLayout() {
+    RECT rc;
+    GetClientRect(Hwnd(), &rc);
+    int top = 0, bottom = rc.bottom;
+    if (m_status) {
+        SendMessageW(m_status, WM_SIZE, 0, 0);
+        RECT sr;
+        GetWindowRect(m_status, &sr);
+        bottom -= sr.bottom - sr.top;
+    }
+    if (m_view && m_view->Hwnd()) MoveWindow(m_view->Hwnd(), 0, top, rc.right, std::max(0, bottom - top), TRUE);
+}
+
+void CSDIFrame::ApplyCommandLine(const std::string& commandLine) {
+    if (m_view) {
+        m_view->ApplyCommandLine(commandLine);
+        std::string title = FrameTitle(m_record.kind, m_view->AddressText());
+        SetWindowTextW(Hwnd(), fw::ToWide(title).c_str());
+    } else {
+        VX_TRACE("CSDIFrame::OnCommandLine() (#%d: Internal Error)", __LINE__);
+    }
+    m_pendingCommandLine.clear();
+    ReportTitle();
+}
+
+void CSDIFrame::ReportTitle() {
+    if (m_destroyed) return; // a frame on its way out sends nothing that carries pointers
+    wchar_t text[512] = {};
+    GetWindowTextW(Hwnd(), text, static_cast<int>(std::size(text)));
+    std::string title = fw::ToUtf8(text);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(m_mainWindow, msg::SetClientWindowTitle, static_cast<WPARAM>(m_record.index),
+                        reinterpret_cast<LPARAM>(title.c_str()), SMTO_NORMAL, msg::kSendTimeoutMs, &result);
+}
+
+void CSDIFrame::SavePlacement() const {
+    auto* application = app::AppIfAny();
+    if (!application || !Hwnd()) return;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    if (!GetWindowPlacement(Hwnd(), &wp)) return;
+    WindowPlacement p;
+    p.flags = static_cast<int>(wp.flags);
+    p.showCommand = static_cast<int>(wp.showCmd);
+    // A frame hidden because it runs in the background is stored as shown: the next one must appear.
+    if (p.showCommand == SW_HIDE) p.showCommand = SW_SHOWNORMAL;
+    p.minX = wp.ptMinPosition.x;
+    p.minY = wp.ptMinPosition.y;
+    p.maxX = wp.ptMaxPosition.x;
+    p.maxY = wp.ptMaxPosition.y;
+    p.normal = {wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
+                wp.rcNormalPosition.bottom};
+    SaveWindowPlacement(application->Settings(), m_record.kind, p);
+}
+
+bool CSDIFrame::PreTranslateMessage(MSG& msg) {
+    if (m_accel && Hwnd() && (msg.hwnd == Hwnd() || IsChild(Hwnd(), msg.hwnd)))
+        return TranslateAcceleratorW(Hwnd(), m_accel, &msg) != 0;
+    return false;
+}
+
+void CSDIFrame::Transform(int kind) {
+    if (kind == m_record.kind) {
+        if (m_view) m_view->ApplyCommandLine(m_pendingCommandLine);
+        m_pendingCommandLine.clear();
+        return;
+    }
+    SavePlacement();
+    m_record.kind = kind;
+    // The address the user had stays in the address bar across a transform; without a pending
+    // command line the new view starts from it.
+    if (m_pendingCommandLine.empty() && m_view && !m_view->AddressText().empty())
+        m_pendingCommandLine = "Address=" + m_view->AddressText();
+    if (m_view) {
+        m_view->Destroy();
+        m_view.reset();
+    }
+    LoadKindResources();
+    DrawMenuBar(Hwnd());
+    CreateBars();
+    CreateView();
+    RecalcLayout();
+    PostMessageW(m_mainWindow, msg::SetActiveClient, static_cast<WPARAM>(m_record.index), kind);
+    ApplyCommandLine(m_pendingCommandLine);
+}
+
+void CSDIFrame::ToggleDropDown(bool first) {
+    const ClientKind* k = FindClientKind(m_record.kind);
+    if (!k) return;
+    HWND field = GetDlgItem(Hwnd(), DropDownFieldFor(*k, first));
+    if (!field || !IsWindowVisible(field) || !IsWindowEnabled(field)) return;
+    SetFocus(field);
+    BOOL dropped = static_cast<BOOL>(SendMessageW(field, CB_GETDROPPEDSTATE, 0, 0));
+    SendMessageW(field, CB_SHOWDROPDOWN, !dropped, 0);
+}
+
+void CSDIFrame::OnCommand(int id) {
+    auto post = [this](UINT m, WPARAM w, LPARAM l) { PostMessageW(m_mainWindow, m, w, l); };
+    if (auto kind = KindOfTransformCommand(id)) {
+        Transform(*kind);
+        return;
+    }
+    if (auto kind = KindOfNewCommand(id)) {
+        std::string line = NewClientCommandLine(*kind);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_NORMAL,
+                            msg::kSendTimeoutMs, &result);
+        return;
+    }
+    if (id >= app::kFirstWindowCommand && id <= app::kMoreWindowsCommand) {
+        post(msg::ActivateWindow, static_cast<WPARAM>(id), 0);
+        return;
+    }
+    switch (id) {
+    case kCmdExit:
+        PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
+        break;
+    case kCmdExitProgram:
+        PostThreadMessageW(GetWindowThreadProcessId(m_mainWindow, nullptr), WM_QUIT, 0, 0);
+        break;
+    case kCmdCloseAll:
+        post(msg::CloseWindows, app::kCloseAll, 0);
+        break;
+    case kCmdCloseClients:
+        post(msg::CloseWindows, app::kCloseAllButWindowList, 0);
+        break;
+    case kCmdCloseLikeThis:
+        post(msg::CloseWindows, static_cast<WPARAM>(m_record.kind), 0);
+        break;
+    case kCmdDropDownFirst:
+    case kCmdDropDownSecond:
+        ToggleDropDown(id == kCmdDropDownFirst);
+        break;
+    case kCmdOptions:
+        post(msg::ShowOptions, 0, 0);
+        break;
+    case kCmdAbout:
+        post(msg::ShowAbout, 0, 0);
+        break;
+    case kCmdDiagnostic:
+        post(msg::ShowDiagnostic, 0, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSDIFrame::OnInitMenuPopup(HMENU popup) {
+    // Rebuild "&Switch to" in the Window popup from the main window's list of clients.
+    if (!m_menu) return;
+    int count = GetMenuItemCount(m_menu);
+    bool isWindowPopup = false;
+    for (int i = 0; i < count; ++i)
+        if (GetSubMenu(m_menu, i) == popup && MenuString(m_menu, static_cast<UINT>(i)) == L"&Window")
+            isWindowPopup = true;
+    if (!isWindowPopup) return;
+    int items = GetMenuItemCount(popup);
+    for (int i = items - 1; i >= 0; --i)
+        if (MenuString(popup, static_cast<UINT>(i)) == L"&Switch to") DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    items = GetMenuItemCount(popup);
+    int after = -1;
+    for (int i = 0; i < items; ++i) {
+        std::wstring text = MenuString(popup, static_cast<UINT>(i));
+        if (text == L"&New" || text == L"&Transform to") after = i;
+    }
+    HMENU sub = CreatePopupMenu();
+    DWORD_PTR added = 0;
+    SendMessageTimeoutW(m_mainWindow, msg::GetWindowListMenu, static_cast<WPARAM>(m_record.index),
+                        reinterpret_cast<LPARAM>(sub), SMTO_NORMAL, msg::kSendTimeoutMs, &added);
+    if (added > 0 && after >= 0)
+        InsertMenuW(popup, static_cast<UINT>(after + 1), MF_BYPOSITION | MF_POPUP,
+                    reinterpret_cast<UINT_PTR>(sub), L"&Switch to");
+    else
+        DestroyMenu(sub);
+}
+
+LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
+    switch (m) {
+    case WM_CREATE: {
+        HINSTANCE inst = GetModuleHandleW(nullptr);
+        m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                                   Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), inst, nullptr);
+        CreateBars();
+        if (!CreateView()) return -1;
+        PostMessageW(m_mainWindow, msg::SetClientWindowHandle, static_cast<WPARAM>(m_record.index),
+                     reinterpret_cast<LPARAM>(Hwnd()));
+        HICON icon = LoadIconW(inst, MAKEINTRESOURCEW(kIconId));
+        if (icon) {
+            SendMessageW(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            SendMessageW(Hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        }
+        return 0;
+    }
+    case WM_SIZE:
+        RecalcLayout();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
+            PostMessageW(m_mainWindow, msg::SetActiveClient, static_cast<WPARAM>(m_record.index), m_record.kind);
+        return Default(m, wParam, lParam);
+    case WM_INITMENUPOPUP:
+        OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        return 0;
+    case WM_CLOSE:
+        SavePlacement();
+        DestroyWindow(Hwnd());
+        return 0;
+    case WM_DESTROY:
+        if (!m_destroyed) {
+            m_destroyed = true;
+            SetMenu(Hwnd(), nullptr); // the menu object is ours; the window must not destroy it too
+        }
+        return 0;
+    case WM_NCDESTROY:
+        // The thread's loop ends with its frame.
+        PostQuitMessage(0);
+        return Default(m, wParam, lParam);
+    case msg::CommandLine:
+        ApplyCommandLine(lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 0;
+    case msg::ForwardMessage:
+        if (m_view && m_view->Hwnd())
+            PostMessageW(m_view->Hwnd(), static_cast<UINT>(wParam), 0, lParam);
+        else
+            VX_TRACE("CSDIFrame::OnForwardMessage() (#%d: Internal Error)", __LINE__);
+        return 0;
+    default:
+        return Default(m, wParam, lParam);
+    }
+}
+
+} // namespace clientframe

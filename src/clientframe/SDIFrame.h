@@ -1,0 +1,56 @@
+// A client's top-level frame: menu, accelerators, bars, status bar and one view, all of the
+// client's kind. It lives on the client's own thread; it talks to the main window only through
+// posted messages or sends with a time-out. "Transform to" changes the kind in place.
+#pragma once
+
+#include "app/core/ClientRegistry.h"
+#include "clientframe/SDIView.h"
+#include "framework/Window.h"
+
+#include <memory>
+#include <string>
+
+namespace clientframe {
+
+class CSDIFrame final : public fw::CWindow {
+public:
+    CSDIFrame(app::ClientRecord record, HWND mainWindow);
+    ~CSDIFrame() override;
+
+    // Creates, places and shows the frame, hands the command line to the view and reports the
+    // title to the main window. False when the window could not be created.
+    bool Create(const std::string& commandLine);
+
+    // Accelerators of the kind; true when the message was consumed.
+    bool PreTranslateMessage(MSG& msg);
+
+    [[nodiscard]] int Kind() const { return m_record.kind; }
+    [[nodiscard]] CSDIView* View() const { return m_view.get(); }
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void LoadKindResources();
+    bool CreateView();
+    void CreateBars();
+    void RecalcLayout();
+    void OnCommand(int id);
+    void OnInitMenuPopup(HMENU popup);
+    void Transform(int kind);
+    void SavePlacement() const;
+    void ApplyCommandLine(const std::string& commandLine);
+    void ReportTitle();
+    void ToggleDropDown(bool first);
+
+    app::ClientRecord m_record;
+    HWND m_mainWindow;
+    HMENU m_menu = nullptr;
+    HACCEL m_accel = nullptr;
+    HWND m_status = nullptr;
+    std::unique_ptr<CSDIView> m_view;
+    std::string m_pendingCommandLine;
+    bool m_destroyed = false;
+};
+
+} // namespace clientframe

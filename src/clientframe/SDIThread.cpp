@@ -1,0 +1,96 @@
+#include "clientframe/SDIThread.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "clientframe/SDIFrame.h"
+
+#include <ole2.h>
+#include <process.h>
+
+namespace clientframe {
+
+namespace {
+std::atomic<uintptr_t> g_nextSerial{1};
+}
+
+CSDIThread::CSDIThread(app::ClientRecord record, std::string commandLine, HWND mainWindow)
+    : m_record(std::move(record)), m_commandLine(std::move(commandLine)), m_mainWindow(mainWindow),
+      m_serial(g_nextSerial++) {}
+
+CSDIThread::~CSDIThread() = default;
+
+bool CSDIThread::Start() {
+    unsigned id = 0;
+    uintptr_t h = _beginthreadex(nullptr, 0, &CSDIThread::Entry, this, 0, &id);
+    if (h == 0) return false;
+    m_thread.reset(reinterpret_cast<HANDLE>(h));
+    m_threadId = id;
+    return true;
+}
+
+void CSDIThread::PostQuit() const { PostThreadMsg(WM_QUIT, 0, 0); }
+
+void CSDIThread::PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const {
+    if (m_threadId) PostThreadMessageW(m_threadId, msg, wParam, lParam);
+}
+
+unsigned __stdcall CSDIThread::Entry(void* self) noexcept {
+    try {
+        return static_cast<unsigned>(static_cast<CSDIThread*>(self)->Run());
+    } catch (...) {
+        VX_TRACE("CSDIThread::Run() (#%d: Internal Error (exception))", __LINE__);
+        return 1;
+    }
+}
+
+int CSDIThread::Run() {
+    // Make sure this thread has a message queue before anyone posts to it.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    int code = 0;
+    if (InitInstance()) {
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            if (msg.hwnd == nullptr && msg.message == msg::RefreshThread) {
+                if (m_frame && m_frame->Hwnd()) PostMessageW(m_frame->Hwnd(), WM_COMMAND, 33208, 0);
+                continue;
+            }
+            if (m_frame && m_frame->PreTranslateMessage(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        code = static_cast<int>(msg.wParam);
+    }
+    ExitInstance();
+    return code;
+}
+
+bool CSDIThread::InitInstance() {
+    VX_TRACE("CSDIThread::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
+    auto* application = app::AppIfAny();
+    if (!application || !application->NoOle()) {
+        if (FAILED(OleInitialize(nullptr))) {
+            VX_TRACE("CSDIThread::InitInstance() (#%d: Internal Error (AfxOleInit))", __LINE__);
+            return false;
+        }
+        m_oleStarted = true;
+    }
+    m_frame = std::make_unique<CSDIFrame>(m_record, m_mainWindow);
+    if (!m_frame->Create(m_commandLine)) {
+        VX_TRACE("CSDIThread::InitInstance() (#%d: Internal Error)", __LINE__);
+        m_frame.reset();
+        return false;
+    }
+    return true;
+}
+
+void CSDIThread::ExitInstance() {
+    if (m_frame) {
+        if (m_frame->Hwnd()) SendMessageW(m_frame->Hwnd(), WM_CLOSE, 0, 0);
+        m_frame.reset();
+    }
+    if (m_oleStarted) OleUninitialize();
+    // The main window waits for this thread and deletes the object; index 0 says "find me by thread".
+    PostMessageW(m_mainWindow, msg::TerminateClient, 0, static_cast<LPARAM>(m_serial));
+}
+
+} // namespace clientframe

@@ -1,0 +1,53 @@
+// A client's user-interface thread: it owns the client's frame (and through it the view) and runs
+// their message loop. The main window creates the object, starts it, and after the thread has
+// ended (it posts TerminateClient as it exits) waits for it and deletes the object.
+#pragma once
+
+#include "app/core/ClientRegistry.h"
+#include "framework/UniqueHandle.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace clientframe {
+
+class CSDIFrame;
+
+class CSDIThread {
+public:
+    CSDIThread(app::ClientRecord record, std::string commandLine, HWND mainWindow);
+    ~CSDIThread();
+    CSDIThread(const CSDIThread&) = delete;
+    CSDIThread& operator=(const CSDIThread&) = delete;
+
+    // Starts the thread; false when it could not be created.
+    bool Start();
+    // Asks the thread to end (WM_QUIT to its loop). Any thread.
+    void PostQuit() const;
+    // Posts a message to the thread itself (WM_APP+0x2A refresh). Any thread.
+    void PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const;
+    [[nodiscard]] HANDLE Handle() const { return m_thread.get(); }
+    [[nodiscard]] DWORD ThreadId() const { return m_threadId; }
+    [[nodiscard]] int Index() const { return m_record.index; }
+    // A number no other thread object of this run has: the identity the thread reports as it ends.
+    // (An address could already belong to a newer thread object when a late report arrives.)
+    [[nodiscard]] uintptr_t Serial() const { return m_serial; }
+
+private:
+    static unsigned __stdcall Entry(void* self) noexcept;
+    int Run();
+    bool InitInstance();
+    void ExitInstance();
+
+    app::ClientRecord m_record; // the thread's own copy; the main window keeps the registry
+    std::string m_commandLine;
+    HWND m_mainWindow;
+    fw::UniqueKernelHandle m_thread;
+    DWORD m_threadId = 0;
+    std::unique_ptr<CSDIFrame> m_frame;
+    bool m_oleStarted = false;
+    uintptr_t m_serial;
+};
+
+} // namespace clientframe
