@@ -9,6 +9,8 @@
 //   vxdriver list CLASS             prints the titles of the top-level windows of a window class
 //   vxdriver command TITLE ID       posts WM_COMMAND ID to the first window titled TITLE
 //   vxdriver post TITLE MSG W L     posts a message (numbers in decimal or 0x hex)
+//   vxdriver shot TITLE FILE.bmp    brings the window to the front and saves what the screen shows
+//                                   of it as a 24-bit BMP
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -49,6 +51,50 @@ int ListClass(const std::wstring& cls) {
 
 long long Number(const wchar_t* s) { return std::wcstoll(s, nullptr, 0); }
 
+int Screenshot(HWND h, const std::wstring& path) {
+    SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(h);
+    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    Sleep(400);
+    RECT rc;
+    GetWindowRect(h, &rc);
+    int w = rc.right - rc.left, hgt = rc.bottom - rc.top;
+    if (w <= 0 || hgt <= 0) return 1;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = hgt; // bottom-up, as BMP files store rows
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, hgt, screen, rc.left, rc.top, SRCCOPY);
+    GdiFlush();
+    DWORD stride = static_cast<DWORD>((w * 3 + 3) & ~3), size = stride * static_cast<DWORD>(hgt);
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(bi.bmiHeader);
+    fh.bfSize = fh.bfOffBits + size;
+    int rcode = 1;
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+        DWORD n = 0;
+        bool ok = WriteFile(f, &fh, sizeof(fh), &n, nullptr) && WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
+                  WriteFile(f, bits, size, &n, nullptr);
+        CloseHandle(f);
+        rcode = ok ? 0 : 1;
+    }
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return rcode;
+}
+
 int KeepAlive(const std::wstring& title) {
     HWND h = CreateWindowExW(0, L"STATIC", title.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -70,6 +116,10 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
+    if (cmd == L"shot" && argc >= 4) {
+        auto all = FindAll(title);
+        return all.empty() ? 1 : Screenshot(all.front(), argv[3]);
+    }
     if ((cmd == L"command" && argc >= 4) || (cmd == L"post" && argc >= 6)) {
         auto all = FindAll(title);
         if (all.empty()) return 1;

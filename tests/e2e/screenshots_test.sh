@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Opens one window of every kind and saves a screenshot of each under build/screenshots/, so that
+# menus, bars and address fields can be looked at. Checks that each window opened and was captured.
+. "$(dirname "$0")/lib.sh"
+out=$(cd "$VX_BIN/.." && pwd)/screenshots
+mkdir -p "$out"
+rm -f "$out"/*.bmp "$out"/*.png
+
+vx_reg_reset
+vx_start
+first=$VX_LAST_PID
+check "main window" vx_wait_main
+for kind in Ping TraceRoute Finger WhoIs QoD NSLookUp Time PortScanner NetInfo MailChecker Scheduler WindowList; do
+  vx_driver copydata VantorixWnd 100 "Client=$kind?TopLeftX=120?TopLeftY=80" >/dev/null
+  check "$kind window opens" vx_driver wait "$kind" 20000
+  check "$kind screenshot" vx_driver shot "$kind" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
+  vx_driver command "$kind" 32700 >/dev/null
+  vx_driver gone "$kind" 10000
+done
+python3 "$(dirname "$0")/bmp2png.py" "$out"/*.bmp && rm -f "$out"/*.bmp
+check "twelve screenshots" test "$(ls "$out"/*.png | wc -l)" = 12
+vx_driver command VantorixWnd 32700
+vx_wait_exit "$first" 20
+check "ends with 0" test "$VX_RC" = 0
+vx_done
