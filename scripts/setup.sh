@@ -10,7 +10,7 @@ packages=(
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   googletest libgtest-dev libbenchmark-dev
   # running and GUI tests
-  wine wine64 xvfb xauth x11-utils
+  wine wine64 fonts-wine xvfb xauth x11-utils
   # test peers and network tools used by the test scripts
   iproute2 nftables socat procps psmisc
 )

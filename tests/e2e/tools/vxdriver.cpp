@@ -11,11 +11,14 @@
 //   vxdriver post TITLE MSG W L     posts a message (numbers in decimal or 0x hex)
 //   vxdriver shot TITLE FILE.bmp    brings the window to the front and saves what the screen shows
 //                                   of it as a 24-bit BMP
+//   vxdriver timenew CMD N          N times: posts New command CMD to the main window, measures
+//                                   until one more frame exists, closes it; prints the median ms
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
 #include "framework/Win32.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -95,6 +98,44 @@ int Screenshot(HWND h, const std::wstring& path) {
     return rcode;
 }
 
+size_t CountClass(const wchar_t* cls) {
+    size_t n = 0;
+    HWND h = nullptr;
+    while ((h = FindWindowExW(nullptr, h, cls, nullptr)) != nullptr) ++n;
+    return n;
+}
+
+int TimeNewClient(int command, int rounds) {
+    HWND main = FindWindowW(nullptr, L"VantorixWnd");
+    if (!main || rounds <= 0) return 1;
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        size_t before = CountClass(L"VantorixFrame");
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
+        PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(command), 0);
+        HWND created = nullptr;
+        for (int spin = 0; spin < 200000 && !created; ++spin) {
+            if (CountClass(L"VantorixFrame") > before) {
+                HWND h = nullptr;
+                while ((h = FindWindowExW(nullptr, h, L"VantorixFrame", nullptr)) != nullptr)
+                    if (IsWindowVisible(h)) created = h;
+            }
+            if (!created) Sleep(0);
+        }
+        QueryPerformanceCounter(&t1);
+        if (!created) return 1;
+        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart));
+        PostMessageW(created, WM_COMMAND, 32700, 0);
+        for (int spin = 0; spin < 1000 && CountClass(L"VantorixFrame") > before; ++spin) Sleep(5);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%.2f\n", ms[ms.size() / 2]);
+    return 0;
+}
+
 int KeepAlive(const std::wstring& title) {
     HWND h = CreateWindowExW(0, L"STATIC", title.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -116,6 +157,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
+    if (cmd == L"timenew" && argc >= 4) return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
     if (cmd == L"shot" && argc >= 4) {
         auto all = FindAll(title);
         return all.empty() ? 1 : Screenshot(all.front(), argv[3]);
