@@ -383,6 +383,49 @@ TEST(Resources, EachKindMenuOffersItsOwnCommands) {
     }
 }
 
+// The letter after "&", lower-cased; 0 when the text has none.
+char Mnemonic(const std::string& text) {
+    const size_t amp = text.find('&');
+    if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
+    const char c = text[amp + 1];
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Within one popup no two items share a mnemonic, counting the items code adds at run time;
+// otherwise the letter only cycles between them instead of choosing.
+void ExpectUniqueMnemonics(HMENU popup, std::vector<std::string> added, const std::string& where,
+                           bool nested = true) {
+    std::vector<std::string> texts = std::move(added);
+    for (const Item& item : Items(popup)) {
+        if (!item.separator) texts.push_back(item.text);
+        if (item.popup && nested) ExpectUniqueMnemonics(item.popup, {}, where + " > " + item.text);
+    }
+    std::map<char, std::string> seen;
+    for (const std::string& text : texts) {
+        const char letter = Mnemonic(text);
+        EXPECT_NE(letter, 0) << where << ": \"" << text << "\" has no mnemonic";
+        if (letter == 0) continue;
+        auto [it, fresh] = seen.emplace(letter, text);
+        EXPECT_TRUE(fresh) << where << ": \"" << text << "\" and \"" << it->second << "\" share &" << letter;
+    }
+}
+
+TEST(Resources, MnemonicsAreUniqueWithinEachPopup) {
+    for (const ClientKind& kind : clientframe::AllClientKinds()) {
+        MenuPtr menu = LoadMenuResource(static_cast<UINT>(kind.id));
+        ASSERT_TRUE(menu);
+        const std::string name(kind.name);
+        ExpectUniqueMnemonics(menu.get(), {}, name);
+        // The frame puts "&Switch to" into the Window popup.
+        ExpectUniqueMnemonics(Popup(menu.get(), "&Window"), {"&Switch to"}, name + " > &Window (run time)",
+                              false);
+    }
+    MenuPtr context = LoadMenuResource(IDR_ADDRESS_CONTEXT);
+    ASSERT_TRUE(context);
+    ExpectUniqueMnemonics(GetSubMenu(context.get(), 0), {"&History", "Clear &Recent List", "&Edit File"},
+                          "204");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Accelerators
 
