@@ -1,7 +1,282 @@
-/* Resource identifiers shared by the resource script and the code. */
+/* Resource, command and control identifiers shared by the resource scripts and the code.
+   Plain preprocessor text: windres reads it as well as the C++ compiler. The numbers are fixed:
+   stored settings, command lines, other processes and the toolbar layouts saved by users all
+   refer to them, so an id never changes once it is given out. */
 #pragma once
 
+/* ------------------------------------------------------------------------------------------
+   Client kinds. One number names a kind's menu, accelerator table, name string (which is also
+   its settings section) and toolbar set. */
+#define IDR_PING 151
+#define IDR_TRACEROUTE 152
+#define IDR_FINGER 153
+#define IDR_WHOIS 154
+#define IDR_QOD 155
+#define IDR_NSLOOKUP 156
+#define IDR_TIME 157
+#define IDR_PORTSCANNER 158
+#define IDR_NETINFO 159
+#define IDR_MAILCHECKER 160
+#define IDR_SCHEDULER 161
+#define IDR_WINDOWLIST 199
+
+/* Other menus: the context menu of the address fields and text panes, and the tray icon's. */
+#define IDR_ADDRESS_CONTEXT 204
+#define IDR_TRAY 210
+
+/* Icons. 150 is the program's (windows, tray); the tray flashes between it and the icon of the
+   client that is busy, and the new-mail tray icon uses the MailChecker's. */
+#define IDI_VANTORIX 150
+#define IDI_TIME 157
+#define IDI_MAILCHECKER 160
+#define IDI_SCHEDULER 161
+
+/* ------------------------------------------------------------------------------------------
+   Program facts (string table). */
 #define IDS_VERSION 205
 #define IDS_NOTICE 206
 #define IDS_EMAIL 207
 #define IDS_HOMEPAGE 208
+
+/* ------------------------------------------------------------------------------------------
+   Toolbars. A frame has at most ten bars, ids 400 to 409; every kind has the "Standard" bar, and
+   Ping, TraceRoute, NSLookUp and PortScanner a second one. */
+#define ID_BAR_STANDARD 400
+#define ID_BAR_SECOND 401
+#define ID_BAR_LAST 409
+
+/* Show or hide a bar, and show or hide the label of a field on it: the base plus the bar id
+   (so 34000..34009 and 34050..34059). */
+#define ID_TOOLBAR_SHOW_BASE 33600
+#define ID_TOOLBAR_LABEL_BASE 33650
+#define ID_TOOLBAR_CUSTOMIZE 34100
+#define ID_TOOLBAR_PLACEHOLDER 34101 /* the one button of an empty bar */
+
+/* ------------------------------------------------------------------------------------------
+   Address-bar controls. Each field's string (at its id) is "tooltip text\nshort name"; its label
+   is the string of id + 1. Spin fields are edit boxes with an up-down control at id + 2.
+   Notifications of controls 2000..2199 go to the active view. */
+#define IDC_ADDRESS_FIRST 2000
+#define IDC_ADDRESS_LAST 2199
+
+#define IDC_ADDRESS_HOST 2001
+#define IDC_ADDRESS_HOST_LABEL 2002
+#define IDC_ADDRESS_QUERY 2003
+#define IDC_ADDRESS_QUERY_LABEL 2004
+#define IDC_ADDRESS_PORT 2005
+#define IDC_ADDRESS_PORT_LABEL 2006
+#define IDC_ADDRESS_TYPE_OF_SEARCH 2007 /* drop-down list */
+#define IDC_ADDRESS_TYPE_OF_SEARCH_LABEL 2008
+#define IDC_ADDRESS_INFO 2009 /* drop-down list */
+#define IDC_ADDRESS_INFO_LABEL 2010
+#define IDC_ADDRESS_SERVER 2011
+#define IDC_ADDRESS_SERVER_LABEL 2012
+
+#define IDC_SPIN_TASKS 2050
+#define IDC_SPIN_TASKS_LABEL 2051
+#define IDC_SPIN_TASKS_UPDOWN 2052
+#define IDC_SPIN_TIMEOUT 2053
+#define IDC_SPIN_TIMEOUT_LABEL 2054
+#define IDC_SPIN_TIMEOUT_UPDOWN 2055
+#define IDC_SPIN_DELAY 2056
+#define IDC_SPIN_DELAY_LABEL 2057
+#define IDC_SPIN_DELAY_UPDOWN 2058
+#define IDC_SPIN_PACKETS 2059
+#define IDC_SPIN_PACKETS_LABEL 2060
+#define IDC_SPIN_PACKETS_UPDOWN 2061
+#define IDC_SPIN_PACKET_SIZE 2062
+#define IDC_SPIN_PACKET_SIZE_LABEL 2063
+#define IDC_SPIN_PACKET_SIZE_UPDOWN 2064
+#define IDC_SPIN_START_HOP 2065
+#define IDC_SPIN_START_HOP_LABEL 2066
+#define IDC_SPIN_START_HOP_UPDOWN 2067
+#define IDC_SPIN_END_HOP 2068
+#define IDC_SPIN_END_HOP_LABEL 2069
+#define IDC_SPIN_END_HOP_UPDOWN 2070
+
+/* Output panes of a view: the focused-control answers of the view base. */
+#define IDC_REPORT_LIST 1000
+#define IDC_REPORT_LIST2 1002
+#define IDC_TEXT_PANE 1003
+
+/* ------------------------------------------------------------------------------------------
+   Standard commands, numbered as the usual Win32 framework convention numbers them. */
+#define ID_FILE_SAVE 57603
+#define ID_FILE_PAGE_SETUP 57605
+#define ID_FILE_PRINT 57607
+#define ID_FILE_PRINT_PREVIEW 57609
+#define ID_EDIT_COPY 57634
+#define ID_EDIT_CUT 57635
+#define ID_EDIT_PASTE 57637
+#define ID_EDIT_SELECT_ALL 57642
+#define ID_HELP_FINDER 57667
+#define ID_CONTEXT_HELP 57670
+#define ID_VIEW_STATUS_BAR 59393
+#define ID_VIEW_LIST 59410 /* NSLookUp: the record list */
+
+/* ------------------------------------------------------------------------------------------
+   Closing and ending. In a client frame 32700 closes that client; sent to the main window (tray
+   menu) it ends the program. 33206 ends the program from any client. */
+#define ID_FILE_CLOSE 32700
+#define ID_APP_EXIT 33206
+
+/* Window menu: switch to the client at a position of the client list (id - 32710), or open the
+   Window List for the rest. */
+#define ID_WINDOW_CLIENT_FIRST 32710
+#define ID_WINDOW_CLIENT_LAST 32718
+#define ID_WINDOW_MORE 32719
+
+/* Address history entries (id - 32800 is the position). */
+#define ID_HISTORY_FIRST 32800
+#define ID_HISTORY_LAST 32829
+
+/* New client of a kind; 32950 is the toolbar's drop-down button that lists them. */
+#define ID_NEW_BUTTON 32950
+#define ID_NEW_PING 32951
+#define ID_NEW_TRACEROUTE 32952
+#define ID_NEW_FINGER 32953
+#define ID_NEW_WHOIS 32954
+#define ID_NEW_QOD 32955
+#define ID_NEW_NSLOOKUP 32956
+#define ID_NEW_TIME 32957
+#define ID_NEW_PORTSCANNER 32958
+#define ID_NEW_NETINFO 32959
+#define ID_NEW_MAILCHECKER 32960
+#define ID_NEW_SCHEDULER 32968
+#define ID_NEW_WINDOWLIST 32969
+
+/* Turn this window into a client of another kind; 33000 is the toolbar's drop-down button. */
+#define ID_TRANSFORM_BUTTON 33000
+#define ID_TRANSFORM_PING 33001
+#define ID_TRANSFORM_TRACEROUTE 33002
+#define ID_TRANSFORM_FINGER 33003
+#define ID_TRANSFORM_WHOIS 33004
+#define ID_TRANSFORM_QOD 33005
+#define ID_TRANSFORM_NSLOOKUP 33006
+#define ID_TRANSFORM_TIME 33007
+#define ID_TRANSFORM_PORTSCANNER 33008
+#define ID_TRANSFORM_NETINFO 33009
+#define ID_TRANSFORM_MAILCHECKER 33010
+
+/* Hand the selected text to another client as its address or server ... */
+#define ID_USEIN_PING 33050
+#define ID_USEIN_TRACEROUTE 33051
+#define ID_USEIN_FINGER 33052
+#define ID_USEIN_WHOIS 33053
+#define ID_USEIN_QOD 33054
+#define ID_USEIN_NSLOOKUP 33055
+#define ID_USEIN_TIME 33056
+#define ID_USEIN_PORTSCANNER 33057
+/* ... or as its query (PortScanner: its port). */
+#define ID_USEASQUERY_FINGER 33102
+#define ID_USEASQUERY_WHOIS 33103
+#define ID_USEASQUERY_NSLOOKUP 33105
+#define ID_USEASQUERY_PORTSCANNER 33107
+
+/* F4 / F5: open the drop-down list of the first / second address field. */
+#define ID_OPEN_FIRST_FIELD 33150
+#define ID_OPEN_SECOND_FIELD 33151
+
+/* ------------------------------------------------------------------------------------------
+   Commands every client view offers. */
+#define ID_CLIENT_GO 33200
+#define ID_CLIENT_STOP 33201
+#define ID_OPTIONS 33202
+#define ID_HELP_ABOUT 33203
+#define ID_HELP_DIAGNOSTICS 33211 /* Ctrl+Shift+D only, no menu entry */
+#define ID_EDIT_SELECT_FILE 33215
+#define ID_EDIT_DELETE 33216
+#define ID_VIEW_GRID_LINES 33217
+#define ID_HISTORY_BUTTON 33220 /* toolbar drop-down with the history entries */
+#define ID_EDIT_CLEAR 33302
+#define ID_EDIT_FIND 33308
+#define ID_EDIT_FIND_NEXT 33309
+#define ID_OPTIONS_FONT 33300
+#define ID_OPTIONS_CLEAR_OUTPUT 33310
+#define ID_EDIT_HOSTS_FILE 33316
+#define ID_EDIT_LMHOSTS_FILE 33317
+#define ID_EDIT_FILE 33318 /* added to the context menu when the field names a file */
+#define ID_CLEAR_RECENT_LIST 33351
+#define ID_CLEAR_HISTORY 33352
+#define ID_OPTIONS_SESSION_HEADER 33353
+#define ID_HELP_FEEDBACK 33371
+#define ID_HELP_REPORT_PROBLEM 33372
+#define ID_HELP_HOMEPAGE 33373
+
+/* The context menu's own Copy and "Copy and ..." entries. */
+#define ID_CONTEXT_COPY 33330
+#define ID_CONTEXT_EDIT_HOSTS_FILE 33331
+#define ID_CONTEXT_EDIT_LMHOSTS_FILE 33332
+
+/* Views of a client: the toolbar button steps through them. 33231 and 33232 are Ping's and
+   TraceRoute's Normal and Advanced modes; 33231 is also NSLookUp's Normal View, beside 59410
+   List View and 33233 Address View. */
+#define ID_VIEW_SELECT 33230
+#define ID_VIEW_NORMAL 33231
+#define ID_VIEW_ADVANCED 33232
+#define ID_VIEW_ADDRESS 33233
+
+/* Window menu. */
+#define ID_WINDOW_CLOSE_ALL 33214
+#define ID_WINDOW_CLOSE_CLIENTS 33324 /* all but the Window List */
+#define ID_WINDOW_CLOSE_LIKE_THIS 33325
+
+/* ------------------------------------------------------------------------------------------
+   Ping and TraceRoute (Continuous is Ping's only). */
+#define ID_ICMP_DONT_FRAGMENT 33204
+#define ID_OPTIONS_RESOLVE_HOSTNAMES 33205 /* also PortScanner's */
+#define ID_ICMP_RAW_SOCKETS 33327
+#define ID_ICMP_DLL 33328
+#define ID_ICMP_STATISTICS 33374
+#define ID_PING_CONTINUOUS 33375
+#define ID_ICMP_BACKGROUND_PRIORITY 33376
+
+/* Query clients. */
+#define ID_OPTIONS_VERBOSE 33301 /* Finger, NSLookUp */
+#define ID_WHOIS_SMART 33305
+#define ID_WHOIS_ADD_TO_SMART_LIST 33307
+#define ID_WHOIS_DOMAIN_SWEEP 33311
+#define ID_WHOIS_GET_SERVER_LIST 33323
+#define ID_NSLOOKUP_RECURSION 33312
+#define ID_NSLOOKUP_LOCAL_INFO 33329
+#define ID_PROTOCOL_UDP 33313 /* QoD, NSLookUp, Time */
+#define ID_PROTOCOL_TCP 33314
+#define ID_TIME_SERVICE_TIME 33319
+#define ID_TIME_SERVICE_DAYTIME 33320
+#define ID_TIME_SERVICE_SNTP 33321
+#define ID_TIME_SYNCHRONIZE 33322
+
+/* PortScanner. */
+#define ID_PORTSCANNER_RESOLVE_SERVICES 33303
+
+/* MailChecker: panes, message commands and account selection. */
+#define ID_MAIL_ACCOUNT_LIST 33361
+#define ID_MAIL_MESSAGE_LIST 33362
+#define ID_MAIL_SESSION_LOG 33363
+#define ID_MAIL_MESSAGE_DETAILS 33364
+#define ID_MAIL_GET_MESSAGE 33365
+#define ID_MAIL_GET_TOP 33366
+#define ID_MAIL_GET_HEADERS 33367
+#define ID_MAIL_DELETE_MESSAGE 33368
+#define ID_MAIL_MARK_READ 33369 /* also the main window's (tray) */
+#define ID_MAIL_ACCOUNTS 33370
+#define ID_MAIL_UNSELECT_ALL 33377
+#define ID_MAIL_SELECT_ALL 33378
+#define ID_MAIL_INVERT_SELECTION 33379
+
+/* Scheduler. */
+#define ID_REFRESH 33208 /* Scheduler and Window List */
+#define ID_SCHEDULER_ADD_TASK 33338
+#define ID_SCHEDULER_DELETE_TASK 33339
+#define ID_SCHEDULER_PROPERTIES 33340
+#define ID_SCHEDULER_ENABLE_TASK 33341
+#define ID_VIEW_TASK_MANAGER 33342
+#define ID_VIEW_TASK_LOG 33343
+#define ID_SCHEDULER_ENABLE 33350 /* also in the tray menu */
+
+/* Window List. */
+#define ID_WINDOWLIST_ALWAYS_ON_TOP 33207
+#define ID_WINDOWLIST_SWITCH 33209
+#define ID_WINDOWLIST_CLOSE 33210
+#define ID_WINDOWLIST_CLOSE_ON_START 33212
+#define ID_WINDOWLIST_CLOSE_ON_SWITCH 33213
