@@ -1,0 +1,91 @@
+// The bars at the top of a client frame: for a client kind, its default bars ("Standard" 400 and,
+// for some kinds, a second bar 401) with their buttons and the address and spin fields embedded in
+// them, each field preceded by its label. Built from the portable table of kinds, so the frame and
+// the customisation code share one description of what a kind's bars hold.
+//
+// Ownership: the object owns the bar windows it creates (children of the frame) and destroys them
+// in Destroy() or its destructor; the fields are children of their bar and go with it. Use it only
+// on the frame's thread. Buttons send WM_COMMAND (and TBN_DROPDOWN for drop-down arrows) to the
+// frame; the fields' notifications (CBN_*, EN_*) reach the frame as WM_COMMAND too, because a bar
+// passes its children's commands on to its parent.
+#pragma once
+
+#include "framework/Controls.h"
+
+#include <string>
+#include <vector>
+
+namespace toolbars {
+
+// Control id of the frame's status bar (the id frames of this kind traditionally give it).
+inline constexpr int kStatusBarId = 0xE801;
+
+// A status bar for the bottom of a frame, one part stretching over the whole width. The frame calls
+// Reposition() from its WM_SIZE and gives the view what is left between the bars and the status bar.
+[[nodiscard]] fw::CStatusBar CreateFrameStatusBar(HWND frame) noexcept;
+
+class CQZFrameBars {
+public:
+    CQZFrameBars() = default;
+    ~CQZFrameBars() { Destroy(); }
+    CQZFrameBars(const CQZFrameBars&) = delete;
+    CQZFrameBars& operator=(const CQZFrameBars&) = delete;
+
+    // Creates the default bars of `kind` as children of `parent`, replacing any bars made before
+    // (a transform to another kind). False for an unknown kind or when a window cannot be created;
+    // then no bar is left.
+    bool Create(HWND parent, int kind);
+    // Destroys the bars and their fields. Safe when there are none or the frame is already gone.
+    void Destroy() noexcept;
+
+    // Stacks the bars at the top of the parent's client area, each `clientWidth` wide, and places
+    // the fields over their slots. Returns the height the bars take (0 without bars). Items beyond
+    // the width are cut off; bars do not wrap.
+    int Layout(int clientWidth);
+
+    [[nodiscard]] int Kind() const noexcept { return m_kind; }
+    // The bar ids in top-to-bottom order (400, 401).
+    [[nodiscard]] std::vector<int> BarIds() const;
+    [[nodiscard]] HWND BarWindow(int barId) const noexcept;
+
+    // A field's window by any of its ids: the combo box or edit (the field's control id), its label
+    // (id + 1) or the up-down of a spin field (edit id + 2). Null when the bars hold no such window.
+    [[nodiscard]] HWND FieldWindow(int id) const noexcept;
+    // The control ids of the fields on the bars, in bar order.
+    [[nodiscard]] std::vector<int> FieldIds() const;
+    // The tooltip of a field: the long text of its control's string; empty for an unknown id.
+    [[nodiscard]] std::string FieldTip(int controlId) const;
+
+    // Enables or disables every field and up-down (a run keeps the address bar from being edited).
+    void SetFieldsEnabled(bool enabled) noexcept;
+
+private:
+    struct Bar {
+        int id = 0;
+        fw::CToolBar bar;
+    };
+    struct Field {
+        int controlId = 0;
+        int barId = 0;
+        bool spin = false;
+        int width = 0;      // of the control, from the table (the up-down sits inside it)
+        int labelWidth = 0; // 0 without a label
+        int height = 0;     // of the closed combo box or the edit
+        HWND label = nullptr;
+        HWND control = nullptr;
+        HWND upDown = nullptr;
+        std::string tip;
+    };
+
+    bool CreateBar(int barId, const std::vector<int>& items);
+    bool CreateField(const fw::CToolBar& bar, int barId, int controlId);
+    void PlaceFields(const Bar& bar) const;
+    [[nodiscard]] const Field* FindField(int controlId) const noexcept;
+
+    HWND m_parent = nullptr;
+    int m_kind = 0;
+    std::vector<Bar> m_bars;
+    std::vector<Field> m_fields;
+};
+
+} // namespace toolbars
