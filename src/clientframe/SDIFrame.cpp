@@ -15,7 +15,6 @@ namespace {
 
 constexpr wchar_t kFrameClass[] = L"VantorixFrame";
 constexpr int kViewId = 0xE900; // the frame's first pane
-constexpr int kStatusId = 0xE801;
 constexpr int kIconId = 150;
 
 // Command ids the frame handles itself.
@@ -111,14 +110,16 @@ bool CSDIFrame::CreateView() {
 }
 
 void CSDIFrame::CreateBars() {
-    // The kind's default bars (address fields, spin fields, buttons) are added here by the toolbar
-    // framework; until then the frame has only its status bar.
+    // The kind's default bars: address fields, spin fields and buttons. Creating them again (after
+    // a transform) replaces the old kind's bars.
+    if (!m_bars.Create(Hwnd(), m_record.kind))
+        VX_TRACE("CSDIFrame::CreateBars() (#%d: Internal Error)", __LINE__);
 }
 
 void CSDIFrame::RecalcLayout() {
     RECT rc;
     GetClientRect(Hwnd(), &rc);
-    int top = 0, bottom = rc.bottom;
+    int top = m_bars.Layout(rc.right), bottom = rc.bottom;
     if (m_status) {
         SendMessageW(m_status, WM_SIZE, 0, 0);
         RECT sr;
@@ -204,7 +205,7 @@ void CSDIFrame::Transform(int kind) {
 void CSDIFrame::ToggleDropDown(bool first) {
     const ClientKind* k = FindClientKind(m_record.kind);
     if (!k) return;
-    HWND field = GetDlgItem(Hwnd(), DropDownFieldFor(*k, first));
+    HWND field = m_bars.FieldWindow(DropDownFieldFor(*k, first));
     if (!field || !IsWindowVisible(field) || !IsWindowEnabled(field)) return;
     SetFocus(field);
     BOOL dropped = static_cast<BOOL>(SendMessageW(field, CB_GETDROPPEDSTATE, 0, 0));
@@ -295,8 +296,8 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     switch (m) {
     case WM_CREATE: {
         HINSTANCE inst = GetModuleHandleW(nullptr);
-        m_status = CreateWindowExW(0, STATUSCLASSNAMEW, L"Ready", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
-                                   Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusId)), inst, nullptr);
+        m_status = toolbars::CreateFrameStatusBar(Hwnd()).Hwnd();
+        if (m_status) SetWindowTextW(m_status, L"Ready");
         CreateBars();
         if (!CreateView()) return -1;
         PostMessageW(m_mainWindow, msg::SetClientWindowHandle, static_cast<WPARAM>(m_record.index),
@@ -328,6 +329,7 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (!m_destroyed) {
             m_destroyed = true;
+            m_bars.Destroy();
             SetMenu(Hwnd(), nullptr); // the menu object is ours; the window must not destroy it too
         }
         return 0;

@@ -6,6 +6,7 @@
 #include "app/core/ClientRegistry.h"
 #include "clientframe/SDIView.h"
 #include "framework/Window.h"
+#include "toolbars/QZFrameBars.h"
 
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ private:
     HMENU m_menu = nullptr;
     HACCEL m_accel = nullptr;
     HWND m_status = nullptr;
+    toolbars::CQZFrameBars m_bars;
     std::unique_ptr<CSDIView> m_view;
     std::string m_pendingCommandLine;
     bool m_destroyed = false;
