@@ -13,6 +13,7 @@
 //                                   of it as a 24-bit BMP
 //   vxdriver timenew CMD N          N times: posts New command CMD to the main window, measures
 //                                   until one more frame exists, closes it; prints the median ms
+//   vxdriver rect TITLE             prints "left top right bottom visible" of the first such window
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -157,6 +158,14 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
+    if (cmd == L"rect") {
+        auto all = FindAll(title);
+        if (all.empty()) return 1;
+        RECT rc;
+        GetWindowRect(all.front(), &rc);
+        std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom, IsWindowVisible(all.front()) ? 1 : 0);
+        return 0;
+    }
     if (cmd == L"timenew" && argc >= 4) return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
     if (cmd == L"shot" && argc >= 4) {
         auto all = FindAll(title);
