@@ -38,6 +38,4 @@ LRESULT CSDIView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-std::unique_ptr<CSDIView> CreateViewForKind(int kind) { return std::make_unique<CSDIView>(kind); }
-
 } // namespace clientframe

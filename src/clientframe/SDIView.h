@@ -35,7 +35,7 @@ private:
     HWND m_output = nullptr; // the output pane (a read-only edit until the rich-edit pane exists)
 };
 
-// The view class of a kind. Every kind gets the base view until its own view is built.
+// The view class of a kind (CPingView for 151 ...).
 [[nodiscard]] std::unique_ptr<CSDIView> CreateViewForKind(int kind);
 
 } // namespace clientframe

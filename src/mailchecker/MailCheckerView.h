@@ -1,0 +1,10 @@
+// The MailChecker client's view. It shows an empty output until its own behaviour is built on the
+// view base.
+#pragma once
+
+#include "clientframe/SDIView.h"
+
+class CMailCheckerView : public clientframe::CSDIView {
+public:
+    CMailCheckerView() : CSDIView(160) {}
+};
