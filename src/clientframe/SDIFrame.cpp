@@ -6,8 +6,13 @@
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
 #include "framework/Utf.h"
+#include "resource.h"
+
+#include <commctrl.h>
 
 #include <vector>
+
+#include <windowsx.h>
 
 namespace clientframe {
 
@@ -34,7 +39,8 @@ std::vector<PlacementRect> Screens() {
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR, HDC, LPRECT r, LPARAM p) -> BOOL {
-            reinterpret_cast<std::vector<PlacementRect>*>(p)->push_back({r->left, r->top, r->right, r->bottom});
+            reinterpret_cast<std::vector<PlacementRect>*>(p)->push_back(
+                {r->left, r->top, r->right, r->bottom});
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&screens));
@@ -49,7 +55,8 @@ std::wstring MenuString(HMENU menu, UINT pos) {
 
 } // namespace
 
-CSDIFrame::CSDIFrame(app::ClientRecord record, HWND mainWindow) : m_record(std::move(record)), m_mainWindow(mainWindow) {}
+CSDIFrame::CSDIFrame(app::ClientRecord record, HWND mainWindow)
+    : m_record(std::move(record)), m_mainWindow(mainWindow) {}
 
 CSDIFrame::~CSDIFrame() {
     Destroy();
@@ -72,9 +79,10 @@ bool CSDIFrame::Create(const std::string& commandLine) {
         return false;
     LoadKindResources();
     m_pendingCommandLine = commandLine;
-    std::string title = FrameTitle(m_record.kind, app::FilterCommandLine(commandLine, "Address").value_or(""));
-    if (!CreateEx(0, kFrameClass, fw::ToWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                  CW_USEDEFAULT, 630, 410, nullptr, m_menu))
+    std::string title =
+        FrameTitle(m_record.kind, app::FilterCommandLine(commandLine, "Address").value_or(""));
+    if (!CreateEx(0, kFrameClass, fw::ToWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                  CW_USEDEFAULT, CW_USEDEFAULT, 630, 410, nullptr, m_menu))
         return false;
 
     // Placement: the kind's stored one (or its default), then the command line's corners.
@@ -82,7 +90,8 @@ bool CSDIFrame::Create(const std::string& commandLine) {
     std::vector<PlacementRect> screens = Screens();
     ScreenSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     WindowPlacement p = DefaultPlacement(m_record.kind);
-    if (application) p = LoadWindowPlacement(application->Settings(), m_record.kind, commandLine, screens, screen);
+    if (application)
+        p = LoadWindowPlacement(application->Settings(), m_record.kind, commandLine, screens, screen);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     wp.flags = static_cast<UINT>(p.flags);
@@ -114,6 +123,68 @@ void CSDIFrame::CreateBars() {
     // a transform) replaces the old kind's bars.
     if (!m_bars.Create(Hwnd(), m_record.kind))
         VX_TRACE("CSDIFrame::CreateBars() (#%d: Internal Error)", __LINE__);
+    HookFieldContextMenus();
+}
+
+void CSDIFrame::HookFieldContextMenus() {
+    // The address fields' own edit controls would show the system's edit menu; ours replaces it.
+    for (int id : {kHostField, kQueryField, kPortField, kServerField}) {
+        HWND combo = m_bars.FieldWindow(id);
+        if (!combo) continue;
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof(info);
+        HWND edit = GetComboBoxInfo(combo, &info) ? info.hwndItem : nullptr;
+        if (edit)
+            SetWindowSubclass(edit, &CSDIFrame::FieldEditProc, static_cast<UINT_PTR>(id),
+                              reinterpret_cast<DWORD_PTR>(this));
+    }
+}
+
+LRESULT CALLBACK CSDIFrame::FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id,
+                                          DWORD_PTR frame) noexcept {
+    if (m == WM_CONTEXTMENU) {
+        auto* self = reinterpret_cast<CSDIFrame*>(frame);
+        POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        if (at.x == -1 && at.y == -1) { // from the keyboard: below the field
+            RECT rc;
+            GetWindowRect(h, &rc);
+            at = {rc.left, rc.bottom};
+        }
+        try {
+            self->ShowAddressMenu(GetParent(h), at);
+        } catch (...) {
+        }
+        return 0;
+    }
+    if (m == WM_NCDESTROY) RemoveWindowSubclass(h, &CSDIFrame::FieldEditProc, id);
+    return DefSubclassProc(h, m, w, l);
+}
+
+void CSDIFrame::ShowAddressMenu(HWND field, POINT at) {
+    HMENU resource = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_ADDRESS_CONTEXT));
+    if (!resource) return;
+    HMENU popup = GetSubMenu(resource, 0);
+    if (popup) {
+        // In front: the history (from the main window), clearing it, and editing a named file.
+        HMENU history = CreatePopupMenu();
+        DWORD_PTR added = 0;
+        SendMessageTimeoutW(m_mainWindow, msg::GetHistoryMenu, 0, reinterpret_cast<LPARAM>(history),
+                            SMTO_NORMAL, msg::kSendTimeoutMs, &added);
+        UINT pos = 0;
+        InsertMenuW(popup, pos++, MF_BYPOSITION | MF_POPUP | (added ? 0u : MF_GRAYED),
+                    reinterpret_cast<UINT_PTR>(history), L"&History");
+        InsertMenuW(popup, pos++, MF_BYPOSITION | MF_STRING, ID_CLEAR_HISTORY, L"Clear &Recent List");
+        wchar_t text[MAX_PATH] = {};
+        GetWindowTextW(field, text, MAX_PATH);
+        DWORD attrs = text[0] ? GetFileAttributesW(text) : INVALID_FILE_ATTRIBUTES;
+        if (attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY))
+            InsertMenuW(popup, pos++, MF_BYPOSITION | MF_STRING, ID_EDIT_FILE, L"&Edit File");
+        InsertMenuW(popup, pos, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+        // The view carries the commands out; the field they concern is the focused one.
+        SetFocus(field);
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, Hwnd(), nullptr);
+    }
+    DestroyMenu(resource);
 }
 
 void CSDIFrame::RecalcLayout() {
@@ -126,7 +197,8 @@ void CSDIFrame::RecalcLayout() {
         GetWindowRect(m_status, &sr);
         bottom -= sr.bottom - sr.top;
     }
-    if (m_view && m_view->Hwnd()) MoveWindow(m_view->Hwnd(), 0, top, rc.right, std::max(0, bottom - top), TRUE);
+    if (m_view && m_view->Hwnd())
+        MoveWindow(m_view->Hwnd(), 0, top, rc.right, std::max(0, bottom - top), TRUE);
 }
 
 void CSDIFrame::ApplyCommandLine(const std::string& commandLine) {
@@ -221,8 +293,8 @@ void CSDIFrame::OnCommand(int id) {
     if (auto kind = KindOfNewCommand(id)) {
         std::string line = NewClientCommandLine(*kind);
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()), SMTO_NORMAL,
-                            msg::kSendTimeoutMs, &result);
+        SendMessageTimeoutW(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()),
+                            SMTO_NORMAL, msg::kSendTimeoutMs, &result);
         return;
     }
     if (id >= app::kFirstWindowCommand && id <= app::kMoreWindowsCommand) {
@@ -274,7 +346,8 @@ void CSDIFrame::OnInitMenuPopup(HMENU popup) {
     if (!isWindowPopup) return;
     int items = GetMenuItemCount(popup);
     for (int i = items - 1; i >= 0; --i)
-        if (MenuString(popup, static_cast<UINT>(i)) == L"&Switch to") DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+        if (MenuString(popup, static_cast<UINT>(i)) == L"&Switch to")
+            DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
     items = GetMenuItemCount(popup);
     int after = -1;
     for (int i = 0; i < items; ++i) {
@@ -314,7 +387,8 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_ACTIVE || LOWORD(wParam) == WA_CLICKACTIVE)
-            PostMessageW(m_mainWindow, msg::SetActiveClient, static_cast<WPARAM>(m_record.index), m_record.kind);
+            PostMessageW(m_mainWindow, msg::SetActiveClient, static_cast<WPARAM>(m_record.index),
+                         m_record.kind);
         return Default(m, wParam, lParam);
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));

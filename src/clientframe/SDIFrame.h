@@ -43,6 +43,9 @@ private:
     void ApplyCommandLine(const std::string& commandLine);
     void ReportTitle();
     void ToggleDropDown(bool first);
+    void HookFieldContextMenus();
+    void ShowAddressMenu(HWND field, POINT at);
+    static LRESULT CALLBACK FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR frame) noexcept;
 
     app::ClientRecord m_record;
     HWND m_mainWindow;
