@@ -102,6 +102,75 @@ int SlotWidth(int labelWidth, int width) {
     return (labelWidth > 0 ? labelWidth + kLabelGap : 0) + width + kSlotExtra;
 }
 
+// The state bits of the item at `index` (TBSTATE_*); 0 for a bad index.
+BYTE ItemState(const fw::CToolBar& bar, int index) noexcept {
+    TBBUTTON item{};
+    return bar.GetItem(index, item) ? item.fsState : 0;
+}
+
+// Sets the state bits of the item at `index`. By index, because the bar's separators all share
+// command 0; the bar lays its items out again when a wrap or hidden bit changes.
+void SetItemState(const fw::CToolBar& bar, int index, BYTE state) noexcept {
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_BYINDEX | TBIF_STATE;
+    info.fsState = state;
+    bar.Send(TB_SETBUTTONINFOW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+}
+
+// One item of a bar as the row breaking sees it: its extent in a single unbroken row.
+struct FlowItem {
+    int left = 0;
+    int right = 0;
+    bool separator = false; // a plain gap; field slots are units like buttons
+    bool absent = false;    // a button hidden by its owner: it takes no room
+};
+
+// Where a bar breaks: the items after which a new row starts, and the gaps that are dropped
+// because they would stand at the start or the end of a row.
+struct Flow {
+    std::vector<bool> wrapAfter;
+    std::vector<bool> hidden;
+};
+
+// Flows the items left to right into rows `width` wide, every row starting at `indent` (where the
+// first item stands in a single row). A row breaks before an item that would cross the right
+// edge; an item wider than the whole width gets a row of its own, so each row takes at least one
+// item and the flow always ends.
+Flow FlowRows(const std::vector<FlowItem>& items, int indent, int width) {
+    const size_t n = items.size();
+    Flow flow{std::vector<bool>(n, false), std::vector<bool>(n, false)};
+    bool rowOpen = false;
+    int rowLeft = 0;     // single-row x of the row's first item
+    size_t lastItem = 0; // the row's last button or field so far
+    auto closeRow = [&](size_t end) {
+        // Gaps after the row's last item would dangle at its end.
+        for (size_t j = lastItem + 1; j < end; ++j)
+            if (items[j].separator) flow.hidden[j] = true;
+        flow.wrapAfter[lastItem] = true;
+        rowOpen = false;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const FlowItem& item = items[i];
+        if (item.absent) continue;
+        if (rowOpen && indent + (item.right - rowLeft) > width) closeRow(i);
+        if (!rowOpen) {
+            if (item.separator) { // a gap never opens a row
+                flow.hidden[i] = true;
+                continue;
+            }
+            rowOpen = true;
+            rowLeft = item.left;
+        }
+        if (!item.separator) lastItem = i;
+    }
+    if (rowOpen) {
+        closeRow(n);
+        flow.wrapAfter[lastItem] = false; // the last row ends with the bar
+    }
+    return flow;
+}
+
 } // namespace
 
 fw::CStatusBar CreateFrameStatusBar(HWND frame) noexcept {
@@ -247,14 +316,55 @@ void CQZFrameBars::Destroy() noexcept {
 }
 
 int CQZFrameBars::Layout(int clientWidth) {
+    const int width = std::max(clientWidth, 0);
     int y = 0;
     for (const Bar& bar : m_bars) {
+        WrapItems(bar.bar, width);
         const int height = bar.bar.NeededHeight();
-        bar.bar.Place(0, y, std::max(clientWidth, 0), height);
+        bar.bar.Place(0, y, width, height);
         PlaceFields(bar);
         y += height;
     }
     return y;
+}
+
+void CQZFrameBars::WrapItems(const fw::CToolBar& bar, int width) {
+    const int count = bar.ButtonCount();
+    if (count <= 0) return;
+    // Plain gaps (field slots are separators too, but carry their field's control id): the only
+    // items the flow hides, so a button hidden by its owner stays hidden.
+    std::vector<FlowItem> items(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON item{};
+        items[static_cast<size_t>(i)].separator =
+            bar.GetItem(i, item) && (item.fsStyle & BTNS_SEP) && item.idCommand == 0;
+    }
+    // Back to one row, where every item shows its natural extent.
+    for (int i = 0; i < count; ++i) {
+        const BYTE state = ItemState(bar, i);
+        BYTE flowBits = TBSTATE_WRAP;
+        if (items[static_cast<size_t>(i)].separator) flowBits |= TBSTATE_HIDDEN;
+        if (state & flowBits) SetItemState(bar, i, static_cast<BYTE>(state & ~flowBits));
+    }
+    for (int i = 0; i < count; ++i) {
+        FlowItem& flowItem = items[static_cast<size_t>(i)];
+        const RECT rc = bar.ItemRect(i);
+        flowItem.left = rc.left;
+        flowItem.right = std::max(rc.left, rc.right);
+        flowItem.absent = (ItemState(bar, i) & TBSTATE_HIDDEN) != 0;
+    }
+    // Rows start where the first shown item stands in one row.
+    const auto first = std::find_if(items.begin(), items.end(), [](const FlowItem& f) { return !f.absent; });
+    if (first == items.end()) return;
+    const Flow flow = FlowRows(items, first->left, width);
+    for (int i = 0; i < count; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        if (!flow.wrapAfter[k] && !flow.hidden[k]) continue;
+        const BYTE state = ItemState(bar, i);
+        SetItemState(bar, i,
+                     static_cast<BYTE>(state | (flow.wrapAfter[k] ? TBSTATE_WRAP : 0) |
+                                       (flow.hidden[k] ? TBSTATE_HIDDEN : 0)));
+    }
 }
 
 void CQZFrameBars::PlaceFields(const Bar& bar) const {

@@ -39,8 +39,12 @@ public:
     void Destroy() noexcept;
 
     // Stacks the bars at the top of the parent's client area, each `clientWidth` wide, and places
-    // the fields over their slots. Returns the height the bars take (0 without bars). Items beyond
-    // the width are cut off; bars do not wrap.
+    // the fields over their slots. A bar whose items do not fit the width wraps onto further rows:
+    // buttons and fields (a label with its field, an edit with its up-down) flow left to right and
+    // a row breaks before an item that would cross the right edge; gaps at a row's start or end are
+    // dropped. A wider width joins the rows again. The row breaks (TBSTATE_WRAP) and the showing of
+    // plain gaps belong to the layout; buttons hidden by others stay hidden and take no room.
+    // Returns the height the bars take (0 without bars).
     int Layout(int clientWidth);
 
     [[nodiscard]] int Kind() const noexcept { return m_kind; }
@@ -79,6 +83,7 @@ private:
 
     bool CreateBar(int barId, const std::vector<int>& items);
     bool CreateField(const fw::CToolBar& bar, int barId, int controlId);
+    static void WrapItems(const fw::CToolBar& bar, int width);
     void PlaceFields(const Bar& bar) const;
     [[nodiscard]] const Field* FindField(int controlId) const noexcept;
 

@@ -77,6 +77,10 @@ RECT ItemRectInFrame(const fw::CToolBar& bar, int index, HWND frame) {
 bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const RECT& x, const RECT& y) { return EqualRect(&x, &y) != FALSE; });
+}
 std::string Show(const RECT& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
            "," + std::to_string(r.bottom) + ")";
@@ -131,6 +135,114 @@ protected:
             for (HWND hwnd : windows)
                 rects[GetDlgCtrlID(hwnd)] = RectInFrame(hwnd, frame.Hwnd());
         return rects;
+    }
+
+    static BYTE ItemState(const fw::CToolBar& bar, int index) {
+        TBBUTTON item{};
+        return bar.GetItem(index, item) ? item.fsState : 0;
+    }
+    // The bar's visible items (hidden gaps left out) by row, each row in order of x: index and
+    // rectangle in the frame's coordinates.
+    std::map<int, std::vector<std::pair<int, RECT>>> Rows(const fw::CToolBar& bar) const {
+        std::map<int, std::vector<std::pair<int, RECT>>> rows;
+        for (int i = 0; i < bar.ButtonCount(); ++i) {
+            if (ItemState(bar, i) & TBSTATE_HIDDEN) continue;
+            const RECT rc = ItemRectInFrame(bar, i, frame.Hwnd());
+            rows[rc.top].push_back({i, rc});
+        }
+        for (auto& [top, items] : rows)
+            std::sort(items.begin(), items.end(),
+                      [](const auto& a, const auto& b) { return a.second.left < b.second.left; });
+        return rows;
+    }
+    size_t RowsOf(const fw::CToolBar& bar) const { return Rows(bar).size(); }
+
+    // Lays the bars out `width` wide and checks what every width must give: the bars stacked over
+    // the whole width from the top, their heights adding up to the height returned; every button
+    // and every window of every field whole, inside [0, width) and inside that height (unless a
+    // single item is wider than the width: then it starts at the left edge); fields in their
+    // slots; no two of them overlapping; no row starting or ending with a gap. Returns the
+    // rectangles of the bars, the visible items and the field windows, to compare layouts.
+    std::vector<RECT> CheckLayout(int width) {
+        const int total = bars.Layout(width);
+        std::vector<RECT> snapshot;
+        EXPECT_GT(total, 0);
+        EXPECT_LT(total, 4000);
+        int top = 0;
+        // Buttons and field windows, with the field they belong to (0 for a button): an edit and
+        // its up-down share a border, the other tests check a field's own windows.
+        struct Solid {
+            std::string name;
+            RECT rc;
+            int field;
+        };
+        std::vector<Solid> solid;
+        for (int id : bars.BarIds()) {
+            SCOPED_TRACE("bar " + std::to_string(id));
+            const fw::CToolBar bar(bars.BarWindow(id));
+            const RECT barRect = RectInFrame(bar.Hwnd(), frame.Hwnd());
+            snapshot.push_back(barRect);
+            EXPECT_EQ(barRect.left, 0);
+            EXPECT_EQ(barRect.right, width);
+            EXPECT_EQ(barRect.top, top);
+            EXPECT_GT(barRect.bottom, barRect.top);
+            top = barRect.bottom;
+            for (const auto& [rowTop, items] : Rows(bar)) {
+                for (const auto& [index, rc] : items) {
+                    snapshot.push_back(rc);
+                    TBBUTTON item{};
+                    EXPECT_TRUE(bar.GetItem(index, item));
+                    const std::string name = "item " + std::to_string(item.idCommand) + " " + Show(rc);
+                    EXPECT_GT(rc.right, rc.left) << name;
+                    EXPECT_GE(rc.top, barRect.top) << name;
+                    EXPECT_LE(rc.bottom, barRect.bottom) << name;
+                    EXPECT_GE(rc.left, 0) << name;
+                    if (items.size() > 1 || rc.right - rc.left <= width) {
+                        EXPECT_LE(rc.right, width) << name;
+                    }
+                    // Field slots stand for their fields' windows, checked below.
+                    if (!(item.fsStyle & BTNS_SEP)) solid.push_back({name, rc, 0});
+                }
+                const auto isGap = [&](int index) {
+                    TBBUTTON item{};
+                    return bar.GetItem(index, item) && (item.fsStyle & BTNS_SEP) && item.idCommand == 0;
+                };
+                EXPECT_FALSE(isGap(items.front().first)) << "row at " << rowTop << " starts with a gap";
+                EXPECT_FALSE(isGap(items.back().first)) << "row at " << rowTop << " ends with a gap";
+            }
+        }
+        EXPECT_EQ(top, total);
+
+        for (const auto& [id, parts] : FieldWindows()) {
+            const fw::CToolBar bar(GetParent(bars.FieldWindow(id)));
+            const int index = bar.CommandToIndex(id);
+            EXPECT_FALSE(ItemState(bar, index) & TBSTATE_HIDDEN) << id;
+            const RECT slot = ItemRectInFrame(bar, index, frame.Hwnd());
+            const RECT barRect = RectInFrame(bar.Hwnd(), frame.Hwnd());
+            const bool fitsTheWidth = slot.right - slot.left <= width;
+            for (HWND part : parts) {
+                const RECT rc = RectInFrame(part, frame.Hwnd());
+                snapshot.push_back(rc);
+                const std::string name = "field window " + std::to_string(GetDlgCtrlID(part)) + " " +
+                                         Show(rc) + " slot " + Show(slot);
+                EXPECT_GT(rc.right, rc.left) << name;
+                EXPECT_GE(rc.left, slot.left) << name;
+                EXPECT_LE(rc.right, slot.right) << name;
+                EXPECT_GE(rc.top, barRect.top) << name;
+                EXPECT_LE(rc.bottom, barRect.bottom) << name;
+                EXPECT_GE(rc.left, 0) << name;
+                if (fitsTheWidth) {
+                    EXPECT_LE(rc.right, width) << name;
+                }
+                solid.push_back({name, rc, id});
+            }
+        }
+        for (size_t a = 0; a < solid.size(); ++a)
+            for (size_t b = a + 1; b < solid.size(); ++b) {
+                if (solid[a].field && solid[a].field == solid[b].field) continue;
+                EXPECT_FALSE(Overlap(solid[a].rc, solid[b].rc)) << solid[a].name << " / " << solid[b].name;
+            }
+        return snapshot;
     }
 
     const ClientKind* kind = nullptr;
@@ -356,12 +468,84 @@ TEST_P(BarsTest, LayoutStacksTheBarsAndNothingOverlaps) {
     }
 
     // Laying out again (the frame gets WM_SIZE often) moves nothing: no field creeps or narrows.
+    // A narrower frame may wrap a bar but never makes the bars lower.
     EXPECT_EQ(bars.Layout(kClientWidth), height);
-    EXPECT_EQ(bars.Layout(kClientWidth - 300), height);
+    EXPECT_GE(bars.Layout(kClientWidth - 300), height);
     EXPECT_EQ(bars.Layout(kClientWidth), height);
     for (const auto& [id, rc] : FieldRects()) {
         const RECT before = rects.at(id);
         EXPECT_TRUE(EqualRect(&rc, &before)) << id << " " << Show(before) << " -> " << Show(rc);
+    }
+}
+
+// The bars wrap to the frame's width: at the default width (about 615), at a narrow 400 and at a
+// wide 1200 every button and field is whole and inside the width and the bars' height, nothing
+// overlaps, no row starts or ends with a gap; wide bars are single rows again after a narrow
+// layout; a width too small for any item still ends, one item per row.
+TEST_P(BarsTest, LayoutWrapsTheBarsToTheWidth) {
+    const auto wide = CheckLayout(1200);
+    for (int id : bars.BarIds()) {
+        const fw::CToolBar bar(bars.BarWindow(id));
+        EXPECT_EQ(RowsOf(bar), 1u) << id;
+        // One row is as high as the bars were before they could wrap.
+        const RECT rc = RectInFrame(bar.Hwnd(), frame.Hwnd());
+        EXPECT_EQ(rc.bottom - rc.top, bar.RowHeight() + 2) << id;
+    }
+
+    for (int width : {615, 400, 40, 0, 615, 1200}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const auto snapshot = CheckLayout(width);
+        // Laying out again at the same width moves nothing.
+        EXPECT_TRUE(SameRects(CheckLayout(width), snapshot));
+        if (width == 400) {
+            // Buttons keep working on the rows a wrap made: a click on the last plain button of
+            // each bar reaches the frame.
+            for (int id : bars.BarIds()) {
+                const fw::CToolBar bar(bars.BarWindow(id));
+                for (int i = bar.ButtonCount() - 1; i >= 0; --i) {
+                    TBBUTTON item{};
+                    ASSERT_TRUE(bar.GetItem(i, item));
+                    if (item.fsStyle & (BTNS_SEP | BTNS_DROPDOWN)) continue;
+                    const RECT rc = bar.ItemRect(i);
+                    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+                    bar.Send(WM_LBUTTONDOWN, MK_LBUTTON, at);
+                    bar.Send(WM_LBUTTONUP, 0, at);
+                    EXPECT_TRUE(frame.Received(item.idCommand, BN_CLICKED)) << item.idCommand;
+                    break;
+                }
+            }
+        }
+        if (width == 0) {
+            // Nothing fits: every button and field stands on a row of its own.
+            for (int id : bars.BarIds()) {
+                const fw::CToolBar bar(bars.BarWindow(id));
+                int visible = 0;
+                for (int i = 0; i < bar.ButtonCount(); ++i)
+                    if (!(ItemState(bar, i) & TBSTATE_HIDDEN)) ++visible;
+                EXPECT_EQ(RowsOf(bar), static_cast<size_t>(visible)) << id;
+            }
+        }
+        if (width == 1200) {
+            EXPECT_TRUE(SameRects(snapshot, wide));
+        }
+    }
+
+    // A button its owner hid stays hidden through the wrapping and leaves no hole in its row.
+    const fw::CToolBar standard(bars.BarWindow(kStandardBar));
+    const int last = standard.ButtonCount() - 1;
+    TBBUTTON item{};
+    ASSERT_TRUE(standard.GetItem(last, item));
+    ASSERT_FALSE(item.fsStyle & BTNS_SEP);
+    standard.Send(TB_HIDEBUTTON, static_cast<WPARAM>(item.idCommand), MAKELPARAM(TRUE, 0));
+    for (int width : {400, 1200}) {
+        SCOPED_TRACE("hidden button, width " + std::to_string(width));
+        CheckLayout(width);
+        EXPECT_TRUE(ItemState(standard, last) & TBSTATE_HIDDEN);
+        const auto rows = Rows(standard);
+        ASSERT_FALSE(rows.empty());
+        const RECT end = rows.rbegin()->second.back().second;
+        const RECT before = ItemRectInFrame(standard, last - 1, frame.Hwnd());
+        EXPECT_TRUE(EqualRect(&end, &before)) << Show(end) << " " << Show(before);
     }
 }
 
