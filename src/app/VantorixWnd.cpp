@@ -457,7 +457,9 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         m_registry.SetWindow(static_cast<int>(wParam), static_cast<uintptr_t>(lParam));
         return 0;
     case msg::SetActiveClient:
-        m_registry.SetActive(static_cast<int>(wParam), static_cast<int>(lParam));
+        if (m_registry.SetActive(static_cast<int>(wParam), static_cast<int>(lParam)))
+            VX_TRACE("CVantorixWnd::OnSetActiveClient() (#%d: client %d, kind %d)", __LINE__, static_cast<int>(wParam),
+                     static_cast<int>(lParam));
         return 0;
     case msg::ActivateClient:
         OnActivateClient(static_cast<int>(wParam));

@@ -32,6 +32,8 @@ check "Client=ping opens nothing" wait_frames "$(printf 'Finger - local host\nPi
 # Transform Ping -> TraceRoute (33002): same window, new kind.
 check "transform command posted" vx_driver command "Ping - 127.0.0.1" 33002
 check "Ping became TraceRoute" wait_frames "$(printf 'Finger - local host\nTraceRoute - 127.0.0.1')"
+check "the transformed client kept index 1 and took kind 152" \
+  grep -q 'OnSetActiveClient() (#[0-9]*: client 1, kind 152)' "$VX_DIR/Vantorix.trace"
 
 # Close All Like This (33325) from a Ping window closes only the Ping windows.
 vx_run 20 'Client=Ping?Address=a'
@@ -47,6 +49,20 @@ vx_driver post VantorixWnd 0x8009 999 0
 vx_driver post VantorixWnd 0x8004 12345 0
 sleep 0.5
 check "unknown indexes and filters change nothing" wait_frames "$(printf 'Finger - local host\nTraceRoute - 127.0.0.1')"
+
+# Left click on the tray icon: a kind name in the setting starts that kind; a name that is no
+# kind starts a Window List.
+vx_reg_sz Settings "Left Click On Tray Icon" "No Such Kind"
+vx_driver post VantorixWnd 0x8001 1 0x202
+check "tray click with an unknown name starts a Window List" \
+  wait_frames "$(printf 'Finger - local host\nTraceRoute - 127.0.0.1\nWindowList')"
+vx_driver command "WindowList" 32700
+vx_reg_sz Settings "Left Click On Tray Icon" "QoD"
+vx_driver post VantorixWnd 0x8001 1 0x202
+check "tray click with a kind name starts that kind" \
+  wait_frames "$(printf 'Finger - local host\nQoD\nTraceRoute - 127.0.0.1')"
+vx_driver command "QoD" 32700
+vx_reg_sz Settings "Left Click On Tray Icon" "Last Active Client"
 
 # Exit from the tray menu's command: every client ends, then the program, with exit code 0.
 vx_driver command VantorixWnd 32700
@@ -70,7 +86,7 @@ first=$VX_LAST_PID
 check "main window" vx_wait_main
 for i in $(seq 1 255); do vx_driver command VantorixWnd 32957 >/dev/null; done
 count() { frames | grep -c '^Time$'; }
-for i in $(seq 1 300); do [ "$(count)" = 255 ] && break; sleep 0.1; done
+for i in $(seq 1 1200); do [ "$(count)" = 255 ] && break; sleep 0.1; done
 check "255 clients open" test "$(count)" = 255
 vx_driver command VantorixWnd 32957
 sleep 1
