@@ -46,6 +46,10 @@
 #           end) make any of them misbehave. PEER_WHOIS_LOG.
 # Other variables: PEER_DIR (the private folder), PEER_START_TIMEOUT (seconds each peer may take
 # to answer, 20), PEER_KEEP_DIR=1 keeps the folder (logs) after peer_stop_all.
+#
+# PEER_NETNS=NAME, set before the first peer_start, runs every peer inside that network namespace
+# (created beforehand by the caller; its lo is brought up): then only programs run in it reach
+# them, for example through "peer_exec COMMAND...", which runs a command where the peers are.
 
 PEERS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -63,6 +67,8 @@ PEER_DNS_ZONE=vantorix.test
 PEER_DNS_REVERSE_ZONE=127.in-addr.arpa
 PEER_FINGER_FULL_NAME="Vantorix Test User"
 PEER_DIR= # never one inherited from a parent: this shell tracks only its own peers
+_peer_netns=
+_peer_in_ns=() # the prefix that puts a daemon into the namespace; a plain simple command keeps $!
 _peer_watchdog_pid=
 _peer_pids=()
 
@@ -94,7 +100,7 @@ _peer_alive() { [ "$(_peer_starttime "$1" 2>/dev/null)" = "$2" ]; }
 # Stops every process, alias and user recorded under DIR, then removes DIR (unless kept).
 # Also run by the watchdog, so it uses nothing but the files in DIR.
 _peer_cleanup() {
-  local dir=$1 f pid st i left a u
+  local dir=$1 f pid st i left a ns u
   [ -d "$dir" ] || return 0
   for f in "$dir"/*/pids; do
     [ -f "$f" ] || continue
@@ -116,7 +122,10 @@ _peer_cleanup() {
     done
   fi
   if [ -f "$dir/aliases" ]; then
-    while read -r a; do ip addr del "$a/8" dev lo 2>/dev/null; done <"$dir/aliases"
+    while read -r a ns; do
+      if [ -n "$ns" ]; then ip -n "$ns" addr del "$a/8" dev lo 2>/dev/null
+      else ip addr del "$a/8" dev lo 2>/dev/null; fi
+    done <"$dir/aliases"
   fi
   if [ -f "$dir/users" ]; then
     while read -r u; do userdel -r "$u" 2>&1 | grep -v "mail spool" >&2; done <"$dir/users"
@@ -138,6 +147,12 @@ _peer_init() {
   local owner=$BASHPID # read here: inside the watchdog's subshell it would be the subshell's
   [ -n "$PEER_DIR" ] && [ -f "$PEER_DIR/.active" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then _peer_err "must run as root"; return 1; fi
+  _peer_netns=${PEER_NETNS:-}
+  _peer_in_ns=()
+  if [ -n "$_peer_netns" ]; then
+    _peer_in_ns=(ip netns exec "$_peer_netns")
+    ip -n "$_peer_netns" link set lo up || { _peer_err "no network namespace $_peer_netns"; return 1; }
+  fi
   PEER_DIR=$(mktemp -d /tmp/vantorix-peers.XXXXXX) || return 1
   chmod 711 "$PEER_DIR"
   : >"$PEER_DIR/.active"
@@ -157,18 +172,23 @@ _peer_has() {
   [[ $out == *"$text"* ]]
 }
 
+# peer_exec COMMAND...: runs COMMAND in the peers' network namespace (PEER_NETNS), or as it is.
+peer_exec() {
+  if [ -n "$_peer_netns" ]; then ip netns exec "$_peer_netns" "$@"; else "$@"; fi
+}
+
 # _peer_alias ADDR: adds ADDR to lo unless an interface has it already.
 _peer_alias() {
-  _peer_has " inet $1/" ip -4 -o addr show && return 0
-  ip addr add "$1/8" dev lo || { _peer_err "cannot add $1 to lo"; return 1; }
-  echo "$1" >>"$PEER_DIR/aliases"
+  _peer_has " inet $1/" peer_exec ip -4 -o addr show && return 0
+  peer_exec ip addr add "$1/8" dev lo || { _peer_err "cannot add $1 to lo"; return 1; }
+  echo "$1 $_peer_netns" >>"$PEER_DIR/aliases"
 }
 
 # _peer_port_free tcp|udp ADDR PORT: fails, naming the holder, when something listens there.
 _peer_port_free() {
   local flag=-lnt holder
   [ "$1" = udp ] && flag=-lnu
-  holder=$(ss -H "$flag" -p 2>/dev/null | awk -v a="$2:$3" -v p=":$3" \
+  holder=$(peer_exec ss -H "$flag" -p 2>/dev/null | awk -v a="$2:$3" -v p=":$3" \
     '$4 == a || $4 == "0.0.0.0" p || $4 == "*" p || $4 == "[::]" p')
   [ -z "$holder" ] && return 0
   _peer_err "$1 $2:$3 is in use already: $holder"
@@ -195,7 +215,7 @@ _peer_wait() {
   return 1
 }
 
-_peer_probe() { "$PEER_PYTHON" "$PEER_DIR/peerd.py" probe "$@"; }
+_peer_probe() { peer_exec "$PEER_PYTHON" "$PEER_DIR/peerd.py" probe "$@"; }
 
 # ---- dns ---------------------------------------------------------------------------------------
 
@@ -253,7 +273,7 @@ EOF
     _peer_err "dns: configuration rejected:"; cat "$d/checkconf.log" >&2; return 1
   fi
   PEER_DNS_LOG=$d/named.log
-  named -g -4 -n 1 -c "$d/named.conf" </dev/null >"$PEER_DNS_LOG" 2>&1 &
+  "${_peer_in_ns[@]}" named -g -4 -n 1 -c "$d/named.conf" </dev/null >"$PEER_DNS_LOG" 2>&1 &
   _peer_track dns $!
   _peer_wait dns "$PEER_DNS_LOG" _peer_dns_ready
 }
@@ -261,8 +281,8 @@ EOF
 _peer_dns_ready() {
   local a
   for a in "$PEER_DNS_ADDR" "$PEER_DNS_ONE_ADDR"; do
-    _peer_has 'status: NOERROR' dig +norec +tries=1 +time=1 -p "$PEER_DNS_PORT" @"$a" "$PEER_DNS_ZONE" SOA ||
-      return 1
+    _peer_has 'status: NOERROR' \
+      peer_exec dig +norec +tries=1 +time=1 -p "$PEER_DNS_PORT" @"$a" "$PEER_DNS_ZONE" SOA || return 1
   done
 }
 
@@ -287,14 +307,15 @@ user root
 EOF
   PEER_NTP_LOG=$d/chronyd.log
   # -x: never adjust the system clock; -d: stay in the foreground and log to stderr.
-  chronyd -4 -x -d -f "$d/chrony.conf" </dev/null >"$PEER_NTP_LOG" 2>&1 &
+  "${_peer_in_ns[@]}" chronyd -4 -x -d -f "$d/chrony.conf" </dev/null >"$PEER_NTP_LOG" 2>&1 &
   _peer_track ntp $!
   _peer_wait ntp "$PEER_NTP_LOG" _peer_ntp_ready
 }
 
 _peer_ntp_ready() {
   local out
-  out=$("$PEER_PYTHON" "$PEER_DIR/peerd.py" sntp "$PEER_NTP_ADDR" --port "$PEER_NTP_PORT" --timeout 1) &&
+  out=$(peer_exec "$PEER_PYTHON" "$PEER_DIR/peerd.py" sntp "$PEER_NTP_ADDR" \
+    --port "$PEER_NTP_PORT" --timeout 1) &&
     [[ $out =~ ^leap=[012]\ .*stratum=$PEER_NTP_STRATUM\  ]]
 }
 
@@ -319,12 +340,12 @@ _peer_start_finger() {
   PEER_FINGER_REQUESTS=$d/requests.log
   : >"$PEER_FINGER_REQUESTS"
   # inetd runs our wrapper as root: it logs the request and runs in.fingerd as nobody.
-  cat >"$d/inetd.conf" <<EOF
-$PEER_FINGER_ADDR:$PEER_FINGER_PORT stream tcp nowait.5000 root $PEER_PYTHON $PEER_PYTHON $PEER_DIR/peerd.py finger-wrap --log $PEER_FINGER_REQUESTS --user nobody -- /usr/sbin/in.fingerd
-EOF
+  local wrap="$PEER_PYTHON $PEER_DIR/peerd.py finger-wrap --log $PEER_FINGER_REQUESTS --user nobody"
+  echo "$PEER_FINGER_ADDR:$PEER_FINGER_PORT stream tcp nowait.5000 root $PEER_PYTHON" \
+    "$wrap -- /usr/sbin/in.fingerd" >"$d/inetd.conf"
   PEER_FINGER_LOG=$d/inetd.log
   # openbsd-inetd always writes /run/inetd.pid: give it a /run of its own.
-  unshare -m --propagation private sh -c \
+  "${_peer_in_ns[@]}" unshare -m --propagation private sh -c \
     'mount -t tmpfs -o size=1m,mode=755 vantorix-peers /run && exec /usr/sbin/inetd -d -i "$0"' \
     "$d/inetd.conf" </dev/null >"$PEER_FINGER_LOG" 2>&1 &
   _peer_track finger $!
@@ -345,8 +366,8 @@ _peer_start_qotd() {
     _peer_port_free tcp "$a" "$PEER_QOTD_PORT" && _peer_port_free udp "$a" "$PEER_QOTD_PORT" || return 1
   done
   PEER_QOTD_LOG=$d/qotd.log
-  "$PEER_PYTHON" "$PEER_DIR/peerd.py" qotd --addr "$PEER_QOTD_ADDR" --port "$PEER_QOTD_PORT" \
-    --silent-addr "$PEER_QOTD_SILENT_ADDR" --log "$PEER_QOTD_LOG" </dev/null >>"$PEER_QOTD_LOG" 2>&1 &
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" qotd \
+    --addr "$PEER_QOTD_ADDR" --port "$PEER_QOTD_PORT" --silent-addr "$PEER_QOTD_SILENT_ADDR" --log "$PEER_QOTD_LOG" </dev/null >>"$PEER_QOTD_LOG" 2>&1 &
   _peer_track qotd $!
   _peer_wait qotd "$PEER_QOTD_LOG" _peer_qotd_ready
 }
@@ -365,9 +386,9 @@ _peer_start_time() {
     _peer_port_free tcp "$PEER_TIME_ADDR" "$p" && _peer_port_free udp "$PEER_TIME_ADDR" "$p" || return 1
   done
   PEER_TIME_LOG=$d/time.log
-  "$PEER_PYTHON" "$PEER_DIR/peerd.py" time --addr "$PEER_TIME_ADDR" --time-port "$PEER_TIME_PORT" \
-    --daytime-port "$PEER_DAYTIME_PORT" --offset "$PEER_TIME_OFFSET" --log "$PEER_TIME_LOG" \
-    </dev/null >>"$PEER_TIME_LOG" 2>&1 &
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" time \
+    --addr "$PEER_TIME_ADDR" --time-port "$PEER_TIME_PORT" --daytime-port "$PEER_DAYTIME_PORT" \
+    --offset "$PEER_TIME_OFFSET" --log "$PEER_TIME_LOG" </dev/null >>"$PEER_TIME_LOG" 2>&1 &
   _peer_track time $!
   _peer_wait time "$PEER_TIME_LOG" _peer_time_ready
 }
@@ -395,7 +416,7 @@ _peer_start_whois() {
   done < <(_peer_whois_servers)
   cp -r "$PEERS_ROOT/whois" "$d/data"
   PEER_WHOIS_LOG=$d/whois.log
-  "$PEER_PYTHON" "$PEER_DIR/peerd.py" whois --data "$d/data" "${args[@]}" \
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" whois --data "$d/data" "${args[@]}" \
     --ports "$(echo $PEER_WHOIS_PORTS | tr ' ' ,)" --log "$PEER_WHOIS_LOG" \
     </dev/null >>"$PEER_WHOIS_LOG" 2>&1 &
   _peer_track whois $!
@@ -461,6 +482,8 @@ peer_stop_all() {
   [ -n "$_peer_watchdog_pid" ] && wait "$_peer_watchdog_pid" 2>/dev/null
   _peer_pids=()
   _peer_watchdog_pid=
+  _peer_netns=
+  _peer_in_ns=()
   PEER_DIR=
   return 0
 }

@@ -8,8 +8,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/peers.sh"
 
 work=$(mktemp -d /tmp/vantorix-peers-test.XXXXXX)
+ns=vxpeers-test-$$
 cleanup() {
   peer_stop_all
+  ip netns del "$ns" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -306,6 +308,31 @@ aliases_restored() {
 check "loopback aliases are as before the run" aliases_restored
 check "the test user is removed" eval "! id '$u' >/dev/null 2>&1 && [ ! -e '/home/$u' ]"
 check "the peers' folder is removed" test ! -e "$dir_used"
+
+# ---- peers inside a network namespace ----------------------------------------------------------
+
+if ip netns add "$ns"; then
+  PEER_NETNS=$ns # read by peer_start
+  if peer_start dns qotd; then
+    echo "ok: dns and qotd started in network namespace $ns"
+    check "netns: dig in the namespace gets the answer" _peer_has 'status: NOERROR' \
+      peer_exec "${DIG[@]}" "$z" SOA
+    printf '\r\n' | peer_exec timeout 10 socat -T 3 - "UDP:$qa:$qp" >"$work/qotd.ns" 2>&1
+    check "netns: qotd in the namespace answers" quote_ok "$work/qotd.ns"
+    check "netns: the host's own namespace does not reach them" eval \
+      "! _peer_has 'status: NOERROR' ${DIG[*]} $z SOA && ! socat -T 1 - TCP:$qa:$qp </dev/null 2>/dev/null"
+    check "netns: no alias was added to the host's lo" aliases_restored
+  else
+    echo "FAILED: starting peers in network namespace $ns"
+    check_failures=$((check_failures + 1))
+  fi
+  peer_stop_all
+  unset PEER_NETNS
+  ip netns del "$ns"
+else
+  echo "FAILED: cannot create network namespace $ns"
+  check_failures=$((check_failures + 1))
+fi
 
 # ---- the watchdog ------------------------------------------------------------------------------
 
