@@ -77,12 +77,15 @@ if [ -x /usr/bin/python3 ]; then PEER_PYTHON=/usr/bin/python3; else PEER_PYTHON=
 
 _peer_err() { echo "peers: $*" >&2; }
 
-# Start time of a process (field 22 of /proc/PID/stat), so that a recycled PID is never killed.
+# Start time of a live process (field 22 of /proc/PID/stat), so that a recycled PID is never
+# killed; fails for a process that is gone or a zombie.
 _peer_starttime() {
   local stat
   stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
   stat=${stat##*) }
+  # shellcheck disable=SC2086 # split into fields on purpose
   set -- $stat
+  [ "$1" != Z ] || return 1
   echo "${20}"
 }
 
@@ -100,25 +103,34 @@ _peer_alive() { [ "$(_peer_starttime "$1" 2>/dev/null)" = "$2" ]; }
 # Stops every process, alias and user recorded under DIR, then removes DIR (unless kept).
 # Also run by the watchdog, so it uses nothing but the files in DIR.
 _peer_cleanup() {
-  local dir=$1 f pid st i left a ns u
+  local dir=$1 f pid st child cst left a ns u procs=()
   [ -d "$dir" ] || return 0
+  # The tracked processes and their children (in.fingerd sessions under inetd, say), taken
+  # before any is stopped: a stopped parent's children go to init and could not be found.
   for f in "$dir"/*/pids; do
     [ -f "$f" ] || continue
-    while read -r pid st; do _peer_alive "$pid" "$st" && kill -TERM "$pid" 2>/dev/null; done <"$f"
+    while read -r pid st; do
+      _peer_alive "$pid" "$st" || continue
+      procs+=("$pid $st")
+      for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+        cst=$(_peer_starttime "$child") && procs+=("$child $cst")
+      done
+    done <"$f"
   done
-  for i in $(seq 1 50); do
+  for f in "${procs[@]}"; do _peer_alive $f && kill -TERM "${f% *}" 2>/dev/null; done
+  for _ in $(seq 1 50); do
     left=0
-    for f in "$dir"/*/pids; do
-      [ -f "$f" ] || continue
-      while read -r pid st; do _peer_alive "$pid" "$st" && left=1; done <"$f"
-    done
+    for f in "${procs[@]}"; do _peer_alive $f && left=1; done
     [ $left = 0 ] && break
     sleep 0.1
   done
   if [ $left = 1 ]; then
-    for f in "$dir"/*/pids; do
-      [ -f "$f" ] || continue
-      while read -r pid st; do _peer_alive "$pid" "$st" && kill -KILL "$pid" 2>/dev/null; done <"$f"
+    for f in "${procs[@]}"; do _peer_alive $f && kill -KILL "${f% *}" 2>/dev/null; done
+    for _ in $(seq 1 20); do
+      left=0
+      for f in "${procs[@]}"; do _peer_alive $f && left=1; done
+      [ $left = 0 ] && break
+      sleep 0.1
     done
   fi
   if [ -f "$dir/aliases" ]; then

@@ -17,7 +17,11 @@ cleanup() {
 trap cleanup EXIT
 
 # Aliases the machine has before the run must still be there afterwards; ours must be gone.
-had_alias() { ip -4 -o addr show dev lo | awk '{print $4}' | grep -qx "$1/8"; }
+had_alias() {
+  local list
+  list=$(ip -4 -o addr show dev lo | awk '{print $4}')
+  [[ $'\n'$list$'\n' == *$'\n'"$1/8"$'\n'* ]]
+}
 aliases_before=()
 for a in "$PEER_DNS_ADDR" "$PEER_DNS_ONE_ADDR"; do had_alias "$a" && aliases_before+=("$a"); done
 
@@ -29,6 +33,15 @@ echo "ok: all peers started"
 pids_running=$(peer_pids)
 dir_used=$PEER_DIR
 
+# none_alive PID...: none of these processes runs (a zombie that init has yet to reap has ended).
+none_alive() {
+  local p st
+  for p in "$@"; do
+    st=$(ps -o stat= -p "$p") || continue
+    [[ $st == Z* ]] || { echo "  PID $p still runs: $(ps -o args= -p "$p")"; return 1; }
+  done
+  return 0
+}
 # has FILE TEXT: the file holds TEXT (fixed string).
 has() { grep -qF -- "$2" "$1"; }
 # same FILE EXPECTED_TEXT: the file holds exactly the text (printf escapes allowed).
@@ -86,7 +99,7 @@ while IFS=$'\t' read -r name type expected; do
   done
 done <<<"$dns_cases"
 
-ttl_is() { "${DIG[@]}" +noall +answer "ttl.$z" A | awk '{print $2}' | grep -qx 90061; }
+ttl_is() { [ "$("${DIG[@]}" +noall +answer "ttl.$z" A | awk '{print $2}')" = 90061 ]; }
 check "dns TTL of ttl.$z is 90061 s (1 day 1 hour 1 minute 1 second)" ttl_is
 
 truncated_udp() {
@@ -109,7 +122,8 @@ axfr_ok() { # OUTPUT RECORDS MESSAGES TYPES...
   [ "$(grep -v '^;' "$out" | awk 'NF >= 4 {print $4}' | head -n1)" = SOA ] || return 1
   [ "$(grep -v '^;' "$out" | awk 'NF >= 4 {print $4}' | tail -n1)" = SOA ] || return 1
   for t in "$@"; do
-    grep -v '^;' "$out" | awk '{print $4}' | grep -qx "$t" || { echo "  no $t record"; return 1; }
+    awk -v t="$t" '!/^;/ && $4 == t { found = 1 } END { exit !found }' "$out" ||
+      { echo "  no $t record"; return 1; }
   done
 }
 all_types=(A AAAA CNAME HINFO MB MG MINFO MR MX NS PTR RP SOA TXT WKS SPF)
@@ -284,13 +298,18 @@ second_start() { # a second qotd on the same address must fail clearly and leave
 }
 check "a peer whose address is taken fails with a clear message" second_start
 
+# A finger session whose request never comes: its in.fingerd must go with the peer.
+exec {held}<>"/dev/tcp/$fa/$PEER_FINGER_PORT"
+sleep 0.5
+children=$(for p in $(peer_pids); do ps -o pid= --ppid "$p"; done)
+check "a finger session that sends nothing runs under inetd" test -n "$children"
+
 peer_stop_all
-none_alive() {
-  local p
-  for p in $pids_running; do kill -0 "$p" 2>/dev/null && { echo "  PID $p still runs"; return 1; }; done
-  return 0
-}
-check "no peer process is left after peer_stop_all" none_alive
+# shellcheck disable=SC2086 # lists of PIDs
+check "no peer process is left after peer_stop_all" none_alive $pids_running
+# shellcheck disable=SC2086
+check "no child of a peer is left either" none_alive $children
+exec {held}>&-
 listening_left() {
   ss -Hlntu | awk '{print $5}' | grep -E "^($(echo "$PEER_DNS_ADDR $PEER_DNS_ONE_ADDR $PEER_NTP_ADDR \
     $PEER_FINGER_ADDR $qa $qs $ta $G $C $I $L" | sed 's/ \+/|/g; s/\./\\./g')):" && return 0
@@ -338,7 +357,7 @@ fi
 
 # A shell that started peers and is killed outright: the watchdog must clean up after it.
 watchdog_cleans_up() {
-  local owner dir pids p i
+  local owner dir pids i
   bash -c ". '$here/peers.sh'; peer_start time || exit 1; echo \"\$PEER_DIR\" >'$work/owner.dir';
            peer_pids >'$work/owner.pids'; exec sleep 60" </dev/null >"$work/owner.out" 2>&1 &
   owner=$!
@@ -353,8 +372,8 @@ watchdog_cleans_up() {
     sleep 0.2
   done
   [ ! -e "$dir" ] || { echo "  $dir still there"; return 1; }
-  for p in $pids; do kill -0 "$p" 2>/dev/null && { echo "  PID $p still runs"; return 1; }; done
-  return 0
+  # shellcheck disable=SC2086 # a list of PIDs
+  none_alive $pids
 }
 check "a killed owner's peers are stopped by the watchdog" watchdog_cleans_up
 
