@@ -11,8 +11,17 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   # running and GUI tests
   wine wine64 fonts-wine xvfb xauth x11-utils
-  # test peers and network tools used by the test scripts
-  iproute2 nftables socat procps psmisc
+  # test peers and network tools used by the test scripts (tests/peers/)
+  iproute2 nftables socat procps psmisc util-linux passwd python3
+  bind9 bind9-dnsutils chrony finger fingerd openbsd-inetd fortune-mod fortunes-min
+)
+
+# Daemon packages whose own start must be prevented or undone: package, PID file it writes when
+# its init script starts it, systemd unit, init script.
+daemons=(
+  "bind9 /run/named/named.pid named named"
+  "chrony /run/chrony/chronyd.pid chrony chrony"
+  "openbsd-inetd /run/inetd.pid inetd openbsd-inetd"
 )
 
 missing=()
@@ -29,5 +38,55 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+
+# The tests start their own daemons with private configurations; a daemon started by its package
+# with the default configuration would listen beside them or reach outside. A policy-rc.d that
+# answers 101 tells invoke-rc.d (and deb-systemd-invoke) not to start anything. One the machine
+# already has stays as it was afterwards.
+policy=/usr/sbin/policy-rc.d
+policy_saved=
+if [ -e "$policy" ]; then
+  policy_saved=$(mktemp /tmp/vantorix-policy-rc.d.XXXXXX)
+  cp -p "$policy" "$policy_saved"
+fi
+restore_policy() {
+  if [ -n "$policy_saved" ]; then
+    cp -p "$policy_saved" "$policy" && rm -f "$policy_saved"
+  else
+    rm -f "$policy"
+  fi
+}
+trap restore_policy EXIT
+printf '#!/bin/sh\n# Written by Vantorix setup while it installs packages: start no service.\nexit 101\n' \
+  >"$policy"
+chmod 755 "$policy"
+
+# PIDs of the daemons that already run, so that they are left alone.
+declare -A running_before=()
+for d in "${daemons[@]}"; do
+  read -r _ pidfile _ <<<"$d"
+  pid=$(cat "$pidfile" 2>/dev/null) || pid=
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then running_before[$pidfile]=$pid; fi
+done
+
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Undo whatever a newly installed daemon package started or enabled all the same.
+for d in "${daemons[@]}"; do
+  read -r pkg pidfile unit initscript <<<"$d"
+  case " ${missing[*]} " in *" $pkg "*) ;; *) continue ;; esac
+  pid=$(cat "$pidfile" 2>/dev/null) || pid=
+  if [ -n "$pid" ] && [ "${running_before[$pidfile]:-}" != "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    echo "setup: stopping $pkg (PID $pid), started by its package"
+    kill "$pid"
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+    rm -f "$pidfile"
+  fi
+  if [ -d /run/systemd/system ]; then
+    systemctl disable --now "$unit" >/dev/null 2>&1 || true
+  elif command -v update-rc.d >/dev/null && [ -e "/etc/init.d/$initscript" ]; then
+    update-rc.d "$initscript" disable >/dev/null 2>&1 || true
+  fi
+done

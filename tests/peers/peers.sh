@@ -1,0 +1,501 @@
+# Real network peers for the end-to-end tests: Debian's daemons with private configurations and
+# small servers of our own, all on loopback addresses only. Source this file, then
+#
+#   peer_start dns ntp finger qotd time whois || exit 1
+#   ... tests, reading the PEER_* variables below ...
+#   peer_stop_all
+#
+# Call peer_stop_all from your own EXIT trap; when no EXIT trap is set at the first peer_start,
+# one is installed that calls it. A watchdog also stops everything within a second or two when
+# the shell that started the peers dies without cleaning up (killed by a time-out, say).
+#
+# Every peer runs from its own folder under "$PEER_DIR" (a mktemp folder) with its own
+# configuration and log; processes are tracked and stopped by PID (checked against their start
+# time), never by name. Needs root (ports below 1024, a loopback alias, a test user).
+#
+# Peers and what they set (defaults; set a variable before peer_start to move a peer):
+#   dns     BIND 9, authoritative only (no recursion, no forwarders, no root hints), zones
+#           vantorix.test. (every record type the client decodes, TXT set "big" too large for
+#           UDP) and 127.in-addr.arpa., zone transfers allowed to loopback. Two addresses that
+#           differ only in the zone-transfer format: PEER_DNS_ADDR=127.0.0.53 sends many records
+#           per message (BIND's default), PEER_DNS_ONE_ADDR=127.0.0.54 one record per message.
+#           PEER_DNS_PORT=53, PEER_DNS_ZONE=vantorix.test, PEER_DNS_REVERSE_ZONE=127.in-addr.arpa,
+#           PEER_DNS_LOG (BIND's log, every query included). The addresses are added to lo when
+#           missing (BIND listens only on addresses an interface has) and removed afterwards.
+#   ntp     chrony, server only: PEER_NTP_ADDR=127.0.0.123 PEER_NTP_PORT=123 with
+#           "local stratum PEER_NTP_STRATUM" (8), no sources, -x (never touches the clock);
+#           PEER_NTP_SOCKET is its private chronyc socket (chronyc -h "$PEER_NTP_SOCKET" ...).
+#   finger  in.fingerd under openbsd-inetd (in a private mount namespace, so its fixed
+#           /run/inetd.pid stays private) on PEER_FINGER_ADDR=127.0.0.79 PEER_FINGER_PORT=79;
+#           PEER_FINGER_USER=vxfinger is created for the run (full name "Vantorix Test User",
+#           a .plan and a .project) and removed afterwards; PEER_FINGER_REQUESTS receives every
+#           request line exactly as sent, CR LF included (the start-up probe is not in it).
+#   qotd    Quote of the Day over TCP and UDP on PEER_QOTD_ADDR=127.0.0.17 port PEER_QOTD_PORT=17
+#           (quotes from fortune); on PEER_QOTD_SILENT_ADDR=127.0.0.18 the same port accepts TCP
+#           connections and swallows UDP datagrams but never answers. PEER_QOTD_LOG.
+#   time    Time (RFC 868, PEER_TIME_PORT=37) and Daytime (RFC 867, PEER_DAYTIME_PORT=13) over
+#           TCP and UDP on PEER_TIME_ADDR=127.0.0.37; PEER_TIME_OFFSET=0 seconds are added to
+#           the time served. PEER_TIME_LOG.
+#   whois   WhoIs responders answering canned records (tests/peers/whois/NAME.txt) on ports 43
+#           and 4343 (PEER_WHOIS_PORTS="43 4343") of PEER_WHOIS_GTLD_ADDR=127.0.0.43 (.com .net
+#           .org), PEER_WHOIS_CCTLD_ADDR=127.0.0.44 (.de .at .ch .ca .co.uk .org.uk, COCO-/COHO-
+#           handles), PEER_WHOIS_IP_ADDR=127.0.0.45 (addresses, -MNT, -RIPE, "first last") and
+#           PEER_WHOIS_LIST_ADDR=127.0.0.46 (the "WhoIs-Servers" list). Each answer begins with
+#           "% NAME test WhoIs server at ADDRESS:PORT". The queries "!silent" (never answers),
+#           "!close" (closes at once), "!binary" (bytes 0-255) and "!flood" (10 MiB without a line
+#           end) make any of them misbehave. PEER_WHOIS_LOG.
+# Other variables: PEER_DIR (the private folder), PEER_START_TIMEOUT (seconds each peer may take
+# to answer, 20), PEER_KEEP_DIR=1 keeps the folder (logs) after peer_stop_all.
+#
+# PEER_NETNS=NAME, set before the first peer_start, runs every peer inside that network namespace
+# (created beforehand by the caller; its lo is brought up): then only programs run in it reach
+# them, for example through "peer_exec COMMAND...", which runs a command where the peers are.
+
+PEERS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+: "${PEER_DNS_ADDR:=127.0.0.53}" "${PEER_DNS_ONE_ADDR:=127.0.0.54}" "${PEER_DNS_PORT:=53}"
+: "${PEER_NTP_ADDR:=127.0.0.123}" "${PEER_NTP_PORT:=123}" "${PEER_NTP_STRATUM:=8}"
+: "${PEER_FINGER_ADDR:=127.0.0.79}" "${PEER_FINGER_PORT:=79}" "${PEER_FINGER_USER:=vxfinger}"
+: "${PEER_QOTD_ADDR:=127.0.0.17}" "${PEER_QOTD_SILENT_ADDR:=127.0.0.18}" "${PEER_QOTD_PORT:=17}"
+: "${PEER_TIME_ADDR:=127.0.0.37}" "${PEER_TIME_PORT:=37}" "${PEER_DAYTIME_PORT:=13}"
+: "${PEER_TIME_OFFSET:=0}"
+: "${PEER_WHOIS_GTLD_ADDR:=127.0.0.43}" "${PEER_WHOIS_CCTLD_ADDR:=127.0.0.44}"
+: "${PEER_WHOIS_IP_ADDR:=127.0.0.45}" "${PEER_WHOIS_LIST_ADDR:=127.0.0.46}"
+: "${PEER_WHOIS_PORTS:=43 4343}"
+: "${PEER_START_TIMEOUT:=20}"
+PEER_DNS_ZONE=vantorix.test
+PEER_DNS_REVERSE_ZONE=127.in-addr.arpa
+PEER_FINGER_FULL_NAME="Vantorix Test User"
+PEER_DIR= # never one inherited from a parent: this shell tracks only its own peers
+_peer_netns=
+_peer_in_ns=() # the prefix that puts a daemon into the namespace; a plain simple command keeps $!
+_peer_watchdog_pid=
+_peer_pids=()
+
+# Debian's interpreter, not whatever python3 comes first on PATH.
+if [ -x /usr/bin/python3 ]; then PEER_PYTHON=/usr/bin/python3; else PEER_PYTHON=$(command -v python3); fi
+
+_peer_err() { echo "peers: $*" >&2; }
+
+# Start time of a live process (field 22 of /proc/PID/stat), so that a recycled PID is never
+# killed; fails for a process that is gone or a zombie.
+_peer_starttime() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  # shellcheck disable=SC2086 # split into fields on purpose
+  set -- $stat
+  [ "$1" != Z ] || return 1
+  echo "${20}"
+}
+
+# _peer_track NAME PID: remembers a process of peer NAME.
+_peer_track() {
+  local st
+  st=$(_peer_starttime "$2") || st=0
+  echo "$2 $st" >>"$PEER_DIR/$1/pids"
+  _peer_pids+=("$2")
+}
+
+# Is the tracked process PID with start time ST still the one we started?
+_peer_alive() { [ "$(_peer_starttime "$1" 2>/dev/null)" = "$2" ]; }
+
+# Stops every process, alias and user recorded under DIR, then removes DIR (unless kept).
+# Also run by the watchdog, so it uses nothing but the files in DIR.
+_peer_cleanup() {
+  local dir=$1 f pid st child cst left a ns u procs=()
+  [ -d "$dir" ] || return 0
+  # The tracked processes and their children (in.fingerd sessions under inetd, say), taken
+  # before any is stopped: a stopped parent's children go to init and could not be found.
+  for f in "$dir"/*/pids; do
+    [ -f "$f" ] || continue
+    while read -r pid st; do
+      _peer_alive "$pid" "$st" || continue
+      procs+=("$pid $st")
+      for child in $(ps -o pid= --ppid "$pid" 2>/dev/null); do
+        cst=$(_peer_starttime "$child") && procs+=("$child $cst")
+      done
+    done <"$f"
+  done
+  for f in "${procs[@]}"; do _peer_alive $f && kill -TERM "${f% *}" 2>/dev/null; done
+  for _ in $(seq 1 50); do
+    left=0
+    for f in "${procs[@]}"; do _peer_alive $f && left=1; done
+    [ $left = 0 ] && break
+    sleep 0.1
+  done
+  if [ $left = 1 ]; then
+    for f in "${procs[@]}"; do _peer_alive $f && kill -KILL "${f% *}" 2>/dev/null; done
+    for _ in $(seq 1 20); do
+      left=0
+      for f in "${procs[@]}"; do _peer_alive $f && left=1; done
+      [ $left = 0 ] && break
+      sleep 0.1
+    done
+  fi
+  if [ -f "$dir/aliases" ]; then
+    while read -r a ns; do
+      if [ -n "$ns" ]; then ip -n "$ns" addr del "$a/8" dev lo 2>/dev/null
+      else ip addr del "$a/8" dev lo 2>/dev/null; fi
+    done <"$dir/aliases"
+  fi
+  if [ -f "$dir/users" ]; then
+    while read -r u; do userdel -r "$u" 2>&1 | grep -v "mail spool" >&2; done <"$dir/users"
+  fi
+  if [ "${PEER_KEEP_DIR:-0}" = 1 ]; then
+    rm -f "$dir/.active" "$dir/aliases" "$dir/users" "$dir"/*/pids
+    _peer_err "logs kept in $dir"
+  else
+    rm -rf "$dir"
+  fi
+}
+
+_peer_watchdog() { # OWNER_PID DIR
+  while [ -f "$2/.active" ] && kill -0 "$1" 2>/dev/null; do sleep 1; done
+  [ -f "$2/.active" ] && _peer_cleanup "$2"
+}
+
+_peer_init() {
+  local owner=$BASHPID # read here: inside the watchdog's subshell it would be the subshell's
+  [ -n "$PEER_DIR" ] && [ -f "$PEER_DIR/.active" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then _peer_err "must run as root"; return 1; fi
+  _peer_netns=${PEER_NETNS:-}
+  _peer_in_ns=()
+  if [ -n "$_peer_netns" ]; then
+    _peer_in_ns=(ip netns exec "$_peer_netns")
+    ip -n "$_peer_netns" link set lo up || { _peer_err "no network namespace $_peer_netns"; return 1; }
+  fi
+  PEER_DIR=$(mktemp -d /tmp/vantorix-peers.XXXXXX) || return 1
+  chmod 711 "$PEER_DIR"
+  : >"$PEER_DIR/.active"
+  export PEER_DIR
+  [ -z "$(trap -p EXIT)" ] && trap peer_stop_all EXIT
+  (_peer_watchdog "$owner" "$PEER_DIR") </dev/null >/dev/null 2>&1 &
+  _peer_watchdog_pid=$!
+  return 0
+}
+
+# _peer_has TEXT CMD...: runs CMD and looks for TEXT in what it prints (not through a pipe into
+# grep -q, which may end the command early with SIGPIPE and fail the check under pipefail).
+_peer_has() {
+  local text=$1 out
+  shift
+  out=$("$@" 2>&1) || return 1
+  [[ $out == *"$text"* ]]
+}
+
+# peer_exec COMMAND...: runs COMMAND in the peers' network namespace (PEER_NETNS), or as it is.
+peer_exec() {
+  if [ -n "$_peer_netns" ]; then ip netns exec "$_peer_netns" "$@"; else "$@"; fi
+}
+
+# _peer_alias ADDR: adds ADDR to lo unless an interface has it already.
+_peer_alias() {
+  _peer_has " inet $1/" peer_exec ip -4 -o addr show && return 0
+  peer_exec ip addr add "$1/8" dev lo || { _peer_err "cannot add $1 to lo"; return 1; }
+  echo "$1 $_peer_netns" >>"$PEER_DIR/aliases"
+}
+
+# _peer_port_free tcp|udp ADDR PORT: fails, naming the holder, when something listens there.
+_peer_port_free() {
+  local flag=-lnt holder
+  [ "$1" = udp ] && flag=-lnu
+  holder=$(peer_exec ss -H "$flag" -p 2>/dev/null | awk -v a="$2:$3" -v p=":$3" \
+    '$4 == a || $4 == "0.0.0.0" p || $4 == "*" p || $4 == "[::]" p')
+  [ -z "$holder" ] && return 0
+  _peer_err "$1 $2:$3 is in use already: $holder"
+  return 1
+}
+
+# _peer_wait NAME LOG CHECK...: waits until CHECK succeeds while the peer's processes live.
+_peer_wait() {
+  local name=$1 logf=$2 deadline=$((SECONDS + PEER_START_TIMEOUT)) pid st
+  shift 2
+  while [ $SECONDS -lt $deadline ]; do
+    "$@" >/dev/null 2>&1 && return 0
+    while read -r pid st; do
+      if ! _peer_alive "$pid" "$st"; then
+        _peer_err "$name exited while starting; its log ($logf):"
+        tail -n 40 "$logf" >&2
+        return 1
+      fi
+    done <"$PEER_DIR/$name/pids"
+    sleep 0.2
+  done
+  _peer_err "$name did not answer within $PEER_START_TIMEOUT s; its log ($logf):"
+  tail -n 40 "$logf" >&2
+  return 1
+}
+
+_peer_probe() { peer_exec "$PEER_PYTHON" "$PEER_DIR/peerd.py" probe "$@"; }
+
+# ---- dns ---------------------------------------------------------------------------------------
+
+_peer_start_dns() {
+  local d=$PEER_DIR/dns a
+  for a in "$PEER_DNS_ADDR" "$PEER_DNS_ONE_ADDR"; do
+    _peer_port_free udp "$a" "$PEER_DNS_PORT" && _peer_port_free tcp "$a" "$PEER_DNS_PORT" || return 1
+    _peer_alias "$a" || return 1
+  done
+  cp "$PEERS_ROOT/dns/vantorix.test.zone" "$PEERS_ROOT/dns/127.in-addr.arpa.zone" "$d/"
+  cat >"$d/named.conf" <<EOF
+// Authoritative-only test server: it answers for its own zones and asks nobody anything.
+options {
+  directory "$d";
+  pid-file "$d/named.pid";
+  session-keyfile "$d/session.key";
+  managed-keys-directory "$d";
+  dump-file "$d/cache.db";
+  statistics-file "$d/named.stats";
+  memstatistics-file "$d/named.memstats";
+  secroots-file "$d/named.secroots";
+  recursing-file "$d/named.recursing";
+  listen-on port $PEER_DNS_PORT { $PEER_DNS_ADDR; $PEER_DNS_ONE_ADDR; };
+  listen-on-v6 { none; };
+  automatic-interface-scan no;
+  recursion no;
+  // Belt and braces: should anything ever make it ask another server, it could only do so from
+  // a loopback address, which the kernel does not route anywhere else.
+  query-source address $PEER_DNS_ADDR;
+  notify-source $PEER_DNS_ADDR;
+  transfer-source $PEER_DNS_ADDR;
+  allow-recursion { none; };
+  allow-query-cache { none; };
+  allow-transfer { 127.0.0.0/8; ::1; };
+  notify no;
+  dnssec-validation no;
+  empty-zones-enable no;
+  querylog yes;
+};
+controls { };
+view "many-answers" {
+  match-destinations { $PEER_DNS_ADDR; };
+  transfer-format many-answers;
+  zone "$PEER_DNS_ZONE" { type primary; file "vantorix.test.zone"; };
+  zone "$PEER_DNS_REVERSE_ZONE" { type primary; file "127.in-addr.arpa.zone"; };
+};
+view "one-answer" {
+  match-destinations { $PEER_DNS_ONE_ADDR; };
+  transfer-format one-answer;
+  zone "$PEER_DNS_ZONE" { in-view "many-answers"; };
+  zone "$PEER_DNS_REVERSE_ZONE" { in-view "many-answers"; };
+};
+EOF
+  if ! named-checkconf -z "$d/named.conf" >"$d/checkconf.log" 2>&1; then
+    _peer_err "dns: configuration rejected:"; cat "$d/checkconf.log" >&2; return 1
+  fi
+  PEER_DNS_LOG=$d/named.log
+  "${_peer_in_ns[@]}" named -g -4 -n 1 -c "$d/named.conf" </dev/null >"$PEER_DNS_LOG" 2>&1 &
+  _peer_track dns $!
+  _peer_wait dns "$PEER_DNS_LOG" _peer_dns_ready
+}
+
+_peer_dns_ready() {
+  local a
+  for a in "$PEER_DNS_ADDR" "$PEER_DNS_ONE_ADDR"; do
+    _peer_has 'status: NOERROR' \
+      peer_exec dig +norec +tries=1 +time=1 -p "$PEER_DNS_PORT" @"$a" "$PEER_DNS_ZONE" SOA || return 1
+  done
+}
+
+# ---- ntp ---------------------------------------------------------------------------------------
+
+_peer_start_ntp() {
+  local d=$PEER_DIR/ntp
+  _peer_port_free udp "$PEER_NTP_ADDR" "$PEER_NTP_PORT" || return 1
+  chmod 700 "$d" # chronyd opens its command socket only in a folder closed to others
+  PEER_NTP_SOCKET=$d/chronyd.sock
+  cat >"$d/chrony.conf" <<EOF
+# Server only: no sources; the local clock is served as a reference of the given stratum.
+local stratum $PEER_NTP_STRATUM
+allow 127.0.0.0/8
+bindaddress $PEER_NTP_ADDR
+port $PEER_NTP_PORT
+cmdport 0
+bindcmdaddress $PEER_NTP_SOCKET
+pidfile $d/chronyd.pid
+driftfile $d/chrony.drift
+user root
+EOF
+  PEER_NTP_LOG=$d/chronyd.log
+  # -x: never adjust the system clock; -d: stay in the foreground and log to stderr.
+  "${_peer_in_ns[@]}" chronyd -4 -x -d -f "$d/chrony.conf" </dev/null >"$PEER_NTP_LOG" 2>&1 &
+  _peer_track ntp $!
+  _peer_wait ntp "$PEER_NTP_LOG" _peer_ntp_ready
+}
+
+_peer_ntp_ready() {
+  local out
+  out=$(peer_exec "$PEER_PYTHON" "$PEER_DIR/peerd.py" sntp "$PEER_NTP_ADDR" \
+    --port "$PEER_NTP_PORT" --timeout 1) &&
+    [[ $out =~ ^leap=[012]\ .*stratum=$PEER_NTP_STRATUM\  ]]
+}
+
+# ---- finger ------------------------------------------------------------------------------------
+
+_peer_start_finger() {
+  local d=$PEER_DIR/finger u=$PEER_FINGER_USER home
+  _peer_port_free tcp "$PEER_FINGER_ADDR" "$PEER_FINGER_PORT" || return 1
+  if id "$u" >/dev/null 2>&1; then
+    # Only a user left over from an earlier run of ours is taken over (and removed at the end).
+    if [ "$(getent passwd "$u" | cut -d: -f5)" != "$PEER_FINGER_FULL_NAME" ]; then
+      _peer_err "finger: user $u exists and is not a test user; set PEER_FINGER_USER"; return 1
+    fi
+  else
+    useradd -m -c "$PEER_FINGER_FULL_NAME" -s /usr/sbin/nologin "$u" || return 1
+  fi
+  echo "$u" >>"$PEER_DIR/users"
+  home=$(getent passwd "$u" | cut -d: -f6)
+  printf 'Testing Finger over loopback.\nSecond line of the plan.\n' >"$home/.plan"
+  printf 'Vantorix end-to-end tests\n' >"$home/.project"
+  chmod 755 "$home"; chmod 644 "$home/.plan" "$home/.project"
+  PEER_FINGER_REQUESTS=$d/requests.log
+  : >"$PEER_FINGER_REQUESTS"
+  # inetd runs our wrapper as root: it logs the request and runs in.fingerd as nobody.
+  local wrap="$PEER_PYTHON $PEER_DIR/peerd.py finger-wrap --log $PEER_FINGER_REQUESTS --user nobody"
+  echo "$PEER_FINGER_ADDR:$PEER_FINGER_PORT stream tcp nowait.5000 root $PEER_PYTHON" \
+    "$wrap -- /usr/sbin/in.fingerd" >"$d/inetd.conf"
+  PEER_FINGER_LOG=$d/inetd.log
+  # openbsd-inetd always writes /run/inetd.pid: give it a /run of its own.
+  "${_peer_in_ns[@]}" unshare -m --propagation private sh -c \
+    'mount -t tmpfs -o size=1m,mode=755 vantorix-peers /run && exec /usr/sbin/inetd -d -i "$0"' \
+    "$d/inetd.conf" </dev/null >"$PEER_FINGER_LOG" 2>&1 &
+  _peer_track finger $!
+  _peer_wait finger "$PEER_FINGER_LOG" _peer_finger_ready || return 1
+  : >"$PEER_FINGER_REQUESTS"
+}
+
+_peer_finger_ready() {
+  _peer_has "Login: $PEER_FINGER_USER" _peer_probe tcp "$PEER_FINGER_ADDR" "$PEER_FINGER_PORT" \
+    --send "$PEER_FINGER_USER\\r\\n" --timeout 3
+}
+
+# ---- qotd --------------------------------------------------------------------------------------
+
+_peer_start_qotd() {
+  local d=$PEER_DIR/qotd a
+  for a in "$PEER_QOTD_ADDR" "$PEER_QOTD_SILENT_ADDR"; do
+    _peer_port_free tcp "$a" "$PEER_QOTD_PORT" && _peer_port_free udp "$a" "$PEER_QOTD_PORT" || return 1
+  done
+  PEER_QOTD_LOG=$d/qotd.log
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" qotd \
+    --addr "$PEER_QOTD_ADDR" --port "$PEER_QOTD_PORT" --silent-addr "$PEER_QOTD_SILENT_ADDR" --log "$PEER_QOTD_LOG" </dev/null >>"$PEER_QOTD_LOG" 2>&1 &
+  _peer_track qotd $!
+  _peer_wait qotd "$PEER_QOTD_LOG" _peer_qotd_ready
+}
+
+_peer_qotd_ready() {
+  grep -q ' ready$' "$PEER_QOTD_LOG" &&
+    _peer_probe tcp "$PEER_QOTD_ADDR" "$PEER_QOTD_PORT" --send '\r\n' &&
+    _peer_probe udp "$PEER_QOTD_ADDR" "$PEER_QOTD_PORT" --send '\r\n'
+}
+
+# ---- time --------------------------------------------------------------------------------------
+
+_peer_start_time() {
+  local d=$PEER_DIR/time p
+  for p in "$PEER_TIME_PORT" "$PEER_DAYTIME_PORT"; do
+    _peer_port_free tcp "$PEER_TIME_ADDR" "$p" && _peer_port_free udp "$PEER_TIME_ADDR" "$p" || return 1
+  done
+  PEER_TIME_LOG=$d/time.log
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" time \
+    --addr "$PEER_TIME_ADDR" --time-port "$PEER_TIME_PORT" --daytime-port "$PEER_DAYTIME_PORT" \
+    --offset "$PEER_TIME_OFFSET" --log "$PEER_TIME_LOG" </dev/null >>"$PEER_TIME_LOG" 2>&1 &
+  _peer_track time $!
+  _peer_wait time "$PEER_TIME_LOG" _peer_time_ready
+}
+
+_peer_time_ready() {
+  grep -q ' ready$' "$PEER_TIME_LOG" &&
+    _peer_probe tcp "$PEER_TIME_ADDR" "$PEER_TIME_PORT" &&
+    _peer_probe udp "$PEER_TIME_ADDR" "$PEER_DAYTIME_PORT" --send '\r\n'
+}
+
+# ---- whois -------------------------------------------------------------------------------------
+
+_peer_whois_servers() {
+  echo "gtld $PEER_WHOIS_GTLD_ADDR"
+  echo "cctld $PEER_WHOIS_CCTLD_ADDR"
+  echo "ip $PEER_WHOIS_IP_ADDR"
+  echo "list $PEER_WHOIS_LIST_ADDR"
+}
+
+_peer_start_whois() {
+  local d=$PEER_DIR/whois name addr p args=()
+  while read -r name addr; do
+    for p in $PEER_WHOIS_PORTS; do _peer_port_free tcp "$addr" "$p" || return 1; done
+    args+=(--server "$name=$addr")
+  done < <(_peer_whois_servers)
+  cp -r "$PEERS_ROOT/whois" "$d/data"
+  PEER_WHOIS_LOG=$d/whois.log
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" whois --data "$d/data" "${args[@]}" \
+    --ports "$(echo $PEER_WHOIS_PORTS | tr ' ' ,)" --log "$PEER_WHOIS_LOG" \
+    </dev/null >>"$PEER_WHOIS_LOG" 2>&1 &
+  _peer_track whois $!
+  _peer_wait whois "$PEER_WHOIS_LOG" _peer_whois_ready
+}
+
+_peer_whois_ready() {
+  local name addr p
+  grep -q ' ready$' "$PEER_WHOIS_LOG" || return 1
+  while read -r name addr; do
+    for p in $PEER_WHOIS_PORTS; do
+      _peer_has "% $name test WhoIs server" _peer_probe tcp "$addr" "$p" --send 'vantorix.com\r\n' ||
+        return 1
+    done
+  done < <(_peer_whois_servers)
+}
+
+# ---- public ------------------------------------------------------------------------------------
+
+# peer_start NAME...: starts each named peer and returns once it answers; 1 on the first failure
+# (what was started stays tracked for peer_stop_all).
+peer_start() {
+  local name
+  _peer_init || return 1
+  [ -f "$PEER_DIR/peerd.py" ] || cp "$PEERS_ROOT/peerd.py" "$PEER_DIR/"
+  for name in "$@"; do
+    case $name in
+      dns | ntp | finger | qotd | time | whois) ;;
+      *) _peer_err "unknown peer '$name' (dns ntp finger qotd time whois)"; return 1 ;;
+    esac
+    if [ -d "$PEER_DIR/$name" ]; then _peer_err "$name runs already"; return 1; fi
+    mkdir -p "$PEER_DIR/$name"
+    : >"$PEER_DIR/$name/pids"
+    "_peer_start_$name" || { _peer_err "$name failed to start"; return 1; }
+  done
+  export PEER_DNS_ADDR PEER_DNS_ONE_ADDR PEER_DNS_PORT PEER_DNS_ZONE PEER_DNS_REVERSE_ZONE \
+    PEER_NTP_ADDR PEER_NTP_PORT PEER_NTP_STRATUM PEER_FINGER_ADDR PEER_FINGER_PORT \
+    PEER_FINGER_USER PEER_FINGER_FULL_NAME PEER_QOTD_ADDR PEER_QOTD_SILENT_ADDR PEER_QOTD_PORT \
+    PEER_TIME_ADDR PEER_TIME_PORT PEER_DAYTIME_PORT PEER_TIME_OFFSET PEER_WHOIS_GTLD_ADDR \
+    PEER_WHOIS_CCTLD_ADDR PEER_WHOIS_IP_ADDR PEER_WHOIS_LIST_ADDR PEER_WHOIS_PORTS
+  export PEER_DNS_LOG PEER_NTP_LOG PEER_NTP_SOCKET PEER_FINGER_LOG PEER_FINGER_REQUESTS \
+    PEER_QOTD_LOG PEER_TIME_LOG PEER_WHOIS_LOG 2>/dev/null
+  return 0
+}
+
+# peer_pids: the PIDs of the peers' own processes that are still alive, one a line.
+peer_pids() {
+  local f pid st
+  [ -n "$PEER_DIR" ] && [ -d "$PEER_DIR" ] || return 0
+  for f in "$PEER_DIR"/*/pids; do
+    [ -f "$f" ] || continue
+    while read -r pid st; do _peer_alive "$pid" "$st" && echo "$pid"; done <"$f"
+  done
+}
+
+# peer_stop_all: stops every peer, removes the aliases and the test user, deletes PEER_DIR.
+peer_stop_all() {
+  local pid
+  [ -n "$PEER_DIR" ] || return 0
+  _peer_cleanup "$PEER_DIR"
+  for pid in "${_peer_pids[@]}"; do wait "$pid" 2>/dev/null; done
+  # The watchdog sees the folder gone within a second and ends.
+  [ -n "$_peer_watchdog_pid" ] && wait "$_peer_watchdog_pid" 2>/dev/null
+  _peer_pids=()
+  _peer_watchdog_pid=
+  _peer_netns=
+  _peer_in_ns=()
+  PEER_DIR=
+  return 0
+}
