@@ -1,0 +1,119 @@
+// Session texts, request composition and line handling of the one-server text queries.
+#include "query/core/SocketQuery.h"
+
+#include "platform/Text.h"
+
+#include <limits>
+
+namespace query {
+
+bool IsUdpProtocol(std::string_view protocol) {
+    return !platform::EqualsNoCase(protocol, "TCP");
+}
+
+bool ProtocolMenuChecked(std::string_view protocol, std::string_view itemName) {
+    return platform::EqualsNoCase(protocol, itemName);
+}
+
+bool WantsSessionSeparator(bool multiAddress, bool multiQuery, bool silentErrors) {
+    return multiAddress || multiQuery || silentErrors;
+}
+
+std::string SessionSeparator(bool sessionHeader, bool paneHasText, std::string_view host, int port,
+                             std::string_view query) {
+    if (!sessionHeader) return paneHasText ? "\r\n" : "";
+    std::string line = platform::Format("%s#Querying server %.*s:%d", paneHasText ? "\r\n" : "",
+                                        static_cast<int>(host.size()), host.data(), port);
+    if (!query.empty()) {
+        line += " (";
+        line += query;
+        line += ")";
+    }
+    line += "\r\n";
+    return line;
+}
+
+std::string ResolvingText(std::string_view host) {
+    return "Resolving " + std::string(host);
+}
+
+std::string ConnectingText(std::string_view host, int port) {
+    return platform::Format("Connecting to %.*s:%d", static_cast<int>(host.size()), host.data(), port);
+}
+
+std::string ConnectedText(std::string_view host, int port) {
+    return platform::Format("Connected to %.*s:%d", static_cast<int>(host.size()), host.data(), port);
+}
+
+std::string QueryingText(std::string_view host, int port, std::string_view queryField) {
+    if (queryField.empty())
+        return platform::Format("Querying %.*s:%d", static_cast<int>(host.size()), host.data(), port);
+    return platform::Format("Querying %.*s:%d for %.*s", static_cast<int>(host.size()), host.data(), port,
+                            static_cast<int>(queryField.size()), queryField.data());
+}
+
+std::string ReceivingText(uint64_t bytes) {
+    return platform::Format("Receiving data: %llu bytes", static_cast<unsigned long long>(bytes));
+}
+
+std::string LocalHostAlias(std::string_view host) {
+    if (platform::EqualsNoCase(host, "me") || platform::EqualsNoCase(host, "myself")) return "127.0.0.1";
+    return std::string(host);
+}
+
+std::string QueryTooLongText(size_t bytes) {
+    return platform::Format("The query is too long to send: %llu bytes with its line end, at most %d fit\r\n",
+                            static_cast<unsigned long long>(bytes), static_cast<int>(kOutBufferBytes));
+}
+
+ComposedQuery ComposeLineQuery(std::string_view query) {
+    ComposedQuery q;
+    const size_t size = query.size() + 2;
+    if (size > kOutBufferBytes) {
+        q.error = QueryTooLongText(size);
+        return q;
+    }
+    q.bytes.reserve(size);
+    q.bytes.append(query);
+    q.bytes += "\r\n";
+    return q;
+}
+
+std::string LineSplitter::Feed(std::span<const uint8_t> chunk) {
+    return Feed(std::string_view(reinterpret_cast<const char*>(chunk.data()), chunk.size()));
+}
+
+std::string LineSplitter::Feed(std::string_view chunk) {
+    std::string text;
+    text.reserve(chunk.size() + chunk.size() / 4);
+    for (const char c : chunk) {
+        if (c == '\r' || c == '\n') {
+            if (m_pendingBreak != 0 && m_pendingBreak != c) {
+                m_pendingBreak = 0; // second half of CR LF or LF CR
+                continue;
+            }
+            text += "\r\n";
+            m_pendingBreak = c;
+            continue;
+        }
+        m_pendingBreak = 0;
+        if (c == '\0')
+            text += "\xEF\xBF\xBD";
+        else
+            text += c;
+    }
+    return text;
+}
+
+uint64_t AddReceived(uint64_t total, size_t more) {
+    const uint64_t add = more;
+    if (total > std::numeric_limits<uint64_t>::max() - add) return std::numeric_limits<uint64_t>::max();
+    return total + add;
+}
+
+std::string IdleTimeoutText(std::string_view host, int port, uint32_t seconds) {
+    return platform::Format("No reply from %.*s:%d within %u seconds, query ended\r\n",
+                            static_cast<int>(host.size()), host.data(), port, static_cast<unsigned>(seconds));
+}
+
+} // namespace query
