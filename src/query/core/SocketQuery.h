@@ -29,13 +29,13 @@ inline constexpr size_t kReceiveChunkBytes = 512;
 
 // With the header on: "[\r\n]#Querying server host:port[ (query)]\r\n", the leading line break only
 // when the pane already holds text. With it off: "\r\n" when the pane holds text, else nothing.
-[[nodiscard]] std::string SessionSeparator(bool sessionHeader, bool paneHasText, std::string_view host, int port,
-                                           std::string_view query);
+[[nodiscard]] std::string SessionSeparator(bool sessionHeader, bool paneHasText, std::string_view host,
+                                           int port, std::string_view query);
 
 // Status bar texts of the states of one query.
-[[nodiscard]] std::string ResolvingText(std::string_view host);                 // "Resolving host"
-[[nodiscard]] std::string ConnectingText(std::string_view host, int port);      // "Connecting to h:p"
-[[nodiscard]] std::string ConnectedText(std::string_view host, int port);       // "Connected to h:p"
+[[nodiscard]] std::string ResolvingText(std::string_view host);            // "Resolving host"
+[[nodiscard]] std::string ConnectingText(std::string_view host, int port); // "Connecting to h:p"
+[[nodiscard]] std::string ConnectedText(std::string_view host, int port);  // "Connected to h:p"
 // "Querying h:p", or "Querying h:p for q" when the query field as typed is not empty.
 [[nodiscard]] std::string QueryingText(std::string_view host, int port, std::string_view queryField);
 [[nodiscard]] std::string ReceivingText(uint64_t bytes); // "Receiving data: N bytes"

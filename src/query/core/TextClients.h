@@ -69,8 +69,8 @@ void ApplyQoDTask(const QoDTask& task, QoDSettings& settings);
 
 // Results-file header: the common header with `title` (the output type, or "Text File" when the
 // output is saved), then the client's lines, then an empty line; CR LF throughout.
-[[nodiscard]] std::string FingerFileHeader(const std::tm& now, std::string_view title, std::string_view server,
-                                           std::string_view query, bool verbose);
+[[nodiscard]] std::string FingerFileHeader(const std::tm& now, std::string_view title,
+                                           std::string_view server, std::string_view query, bool verbose);
 [[nodiscard]] std::string QoDFileHeader(const std::tm& now, std::string_view title, std::string_view server);
 
 // Lines at the top of each printed page, without line ends.

@@ -50,11 +50,21 @@ bool AllDigitsAndDots(std::string_view s) {
 
 const SmartList& DefaultSmartList() {
     static const SmartList list = {
-        {"whois.cira.ca", ".ca"},           {"whois.arin.net", "COCO-*"},      {"whois.arin.net", "COHO-*"},
-        {"whois.denic.de", ".de"},          {"whois.nic.at", ".at"},           {"whois.nic.ch", ".ch"},
-        {"whois.nic.uk", ".org.uk"},        {"whois.nic.uk", ".co.uk"},        {"whois.verisign-grs.com", ".com"},
-        {"whois.verisign-grs.com", ".net"}, {"whois.verisign-grs.com", ".org"}, {"whois.ripe.net", "*-MNT"},
-        {"whois.ripe.net", "<IP Address>"}, {"whois.ripe.net", "*-RIPE"},      {"whois.ripe.net", "<A B>"},
+        {"whois.cira.ca", ".ca"},
+        {"whois.arin.net", "COCO-*"},
+        {"whois.arin.net", "COHO-*"},
+        {"whois.denic.de", ".de"},
+        {"whois.nic.at", ".at"},
+        {"whois.nic.ch", ".ch"},
+        {"whois.nic.uk", ".org.uk"},
+        {"whois.nic.uk", ".co.uk"},
+        {"whois.verisign-grs.com", ".com"},
+        {"whois.verisign-grs.com", ".net"},
+        {"whois.verisign-grs.com", ".org"},
+        {"whois.ripe.net", "*-MNT"},
+        {"whois.ripe.net", "<IP Address>"},
+        {"whois.ripe.net", "*-RIPE"},
+        {"whois.ripe.net", "<A B>"},
     };
     return list;
 }
@@ -120,14 +130,16 @@ std::vector<std::string> ChooseServers(const SmartList& list, std::string_view q
     std::vector<std::string> servers;
     for (const auto& e : list) {
         if (e.server.empty() || !PatternMatches(e.pattern, query)) continue;
-        const bool seen = std::any_of(servers.begin(), servers.end(),
-                                      [&](const std::string& s) { return platform::EqualsNoCase(s, e.server); });
+        const bool seen = std::any_of(servers.begin(), servers.end(), [&](const std::string& s) {
+            return platform::EqualsNoCase(s, e.server);
+        });
         if (!seen) servers.push_back(e.server);
     }
     return servers;
 }
 
-std::vector<std::string> SweepQueries(std::string_view query, const SweepList& suffixes, const SmartList& list) {
+std::vector<std::string> SweepQueries(std::string_view query, const SweepList& suffixes,
+                                      const SmartList& list) {
     std::vector<std::string> out;
     if (query.empty() || query.find('.') != std::string_view::npos) return out;
     for (const auto& e : list)
@@ -160,8 +172,8 @@ std::string TargetText(const ServerTarget& target) {
     return platform::Format("%s:%d", target.host.c_str(), target.port);
 }
 
-std::string ServerDisplayText(std::string_view queryField, bool queryFieldIsFile, const SmartList& list, bool sweep,
-                              const SweepList& suffixes) {
+std::string ServerDisplayText(std::string_view queryField, bool queryFieldIsFile, const SmartList& list,
+                              bool sweep, const SweepList& suffixes) {
     if (queryFieldIsFile) return "Process File";
     if (queryField.find(',') != std::string_view::npos) return "Multiple Query";
     const auto servers = ChooseServers(list, queryField);
@@ -193,13 +205,15 @@ bool AddToSmartList(SmartList& list, std::string_view hostField, std::string_vie
     const std::string pattern = SmartPatternForQuery(query);
     if (!IsStorableSmartEntry(hostField, pattern)) return false;
     for (const auto& e : list)
-        if (platform::EqualsNoCase(e.server, hostField) && platform::EqualsNoCase(e.pattern, pattern)) return false;
+        if (platform::EqualsNoCase(e.server, hostField) && platform::EqualsNoCase(e.pattern, pattern))
+            return false;
     list.push_back({std::string(hostField), pattern});
     return true;
 }
 
 bool IsStorableSmartEntry(std::string_view server, std::string_view pattern) {
-    return server.find_first_of(";|") == std::string_view::npos && pattern.find(';') == std::string_view::npos;
+    return server.find_first_of(";|") == std::string_view::npos &&
+           pattern.find(';') == std::string_view::npos;
 }
 
 bool IsStorableSweepEntry(std::string_view suffix) {
@@ -228,10 +242,11 @@ OptionListRows::AddState OptionListRows::CanAdd(const std::vector<std::string>& 
                                                 std::optional<size_t>* existing) const {
     if (row.empty() || std::any_of(row.begin(), row.end(), [](const std::string& s) { return s.empty(); }))
         return AddState::EmptyField;
-    const bool storable = row.size() == 2 ? IsStorableSmartEntry(row[0], row[1])
-                                          : std::all_of(row.begin(), row.end(), [](const std::string& s) {
-                                                return IsStorableSweepEntry(s) && s.find('|') == std::string::npos;
-                                            });
+    const bool storable = row.size() == 2
+                              ? IsStorableSmartEntry(row[0], row[1])
+                              : std::all_of(row.begin(), row.end(), [](const std::string& s) {
+                                    return IsStorableSweepEntry(s) && s.find('|') == std::string::npos;
+                                });
     if (!storable) return AddState::NotStorable;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i] == row) {

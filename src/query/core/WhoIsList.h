@@ -103,7 +103,8 @@ public:
     // Why Add is disabled, if it is.
     enum class AddState { Enabled, EmptyField, Duplicate, NotStorable };
     // Whether the row can be added; a duplicate also yields the existing row to select.
-    [[nodiscard]] AddState CanAdd(const std::vector<std::string>& row, std::optional<size_t>* existing = nullptr) const;
+    [[nodiscard]] AddState CanAdd(const std::vector<std::string>& row,
+                                  std::optional<size_t>* existing = nullptr) const;
     // Appends the row when CanAdd allows it; the new row's index.
     std::optional<size_t> Add(std::vector<std::string> row);
     // Removes the row and returns the row that takes its place (or the new last row) to select.

@@ -31,7 +31,8 @@ WhoIsSettings LoadWhoIsSettings(const platform::ISettings& settings) {
     s.sessionHeader = settings.GetInt(kWhoIs, "Session Header", 1) != 0;
     s.smart = settings.GetInt(kWhoIs, "Smart WhoIs", 1) != 0;
     s.sweep = settings.GetInt(kWhoIs, "Domain Sweep", 0) != 0;
-    s.smartList = ParseSmartList(settings.GetString(kWhoIs, "Smart WhoIs Server List", DefaultSmartListText()));
+    s.smartList =
+        ParseSmartList(settings.GetString(kWhoIs, "Smart WhoIs Server List", DefaultSmartListText()));
     s.sweepList = ParseSweepList(settings.GetString(kWhoIs, "Domain Sweep List", ""));
     s.serverListTask = settings.GetString(kWhoIs, "Server List", DefaultServerListTask());
     return s;
@@ -71,7 +72,8 @@ void ApplyWhoIsTask(const WhoIsTask& task, WhoIsSettings& settings) {
     if (task.sessionHeader) settings.sessionHeader = *task.sessionHeader;
 }
 
-std::vector<std::string> WhoIsPrintHeader(std::string_view server, std::string_view query, bool smart, bool sweep) {
+std::vector<std::string> WhoIsPrintHeader(std::string_view server, std::string_view query, bool smart,
+                                          bool sweep) {
     return {Line("Server", server), Line("Query", query), Line("Smart WhoIs", YesNo(smart)),
             Line("Domain Sweep", YesNo(sweep)), ""};
 }

@@ -49,8 +49,8 @@ void ApplyWhoIsTask(const WhoIsTask& task, WhoIsSettings& settings);
 [[nodiscard]] std::string WhoIsFileHeader(const std::tm& now, std::string_view title, std::string_view server,
                                           std::string_view query, bool smart, bool sweep);
 // The four lines, then one empty line.
-[[nodiscard]] std::vector<std::string> WhoIsPrintHeader(std::string_view server, std::string_view query, bool smart,
-                                                        bool sweep);
+[[nodiscard]] std::vector<std::string> WhoIsPrintHeader(std::string_view server, std::string_view query,
+                                                        bool smart, bool sweep);
 
 // One query to run: send `query` to `target`.
 struct WhoIsStep {

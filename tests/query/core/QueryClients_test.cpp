@@ -26,7 +26,10 @@ TEST(QueryClients, FingerRequests) {
         bool verbose;
         const char* sent;
     };
-    const Case cases[] = {{"", false, "\r\n"}, {"", true, "/W \r\n"}, {"user", false, "user\r\n"}, {"user", true, "/W user\r\n"}};
+    const Case cases[] = {{"", false, "\r\n"},
+                          {"", true, "/W \r\n"},
+                          {"user", false, "user\r\n"},
+                          {"user", true, "/W user\r\n"}};
     for (const auto& c : cases) {
         const auto r = query::ComposeFingerRequest(c.query, c.verbose);
         ASSERT_TRUE(r.Ok());
@@ -109,8 +112,9 @@ TEST(QueryClients, HeaderLines) {
     EXPECT_EQ(query::WhoIsFileHeader(now, "Text File", "", "acme", true, false),
               common + "Server: \r\nQuery: acme\r\nSmart WhoIs: Yes\r\nDomain Sweep: No\r\n\r\n");
     EXPECT_EQ(query::QoDPrintHeader("h", "UDP"), (std::vector<std::string>{"Server: h", "Protocol: UDP"}));
-    EXPECT_EQ(query::WhoIsPrintHeader("s", "q", false, true),
-              (std::vector<std::string>{"Server: s", "Query: q", "Smart WhoIs: No", "Domain Sweep: Yes", ""}));
+    EXPECT_EQ(
+        query::WhoIsPrintHeader("s", "q", false, true),
+        (std::vector<std::string>{"Server: s", "Query: q", "Smart WhoIs: No", "Domain Sweep: Yes", ""}));
 }
 
 // Runs a planner over queries (and hosts) and lists "query@host:port" per step.
@@ -131,8 +135,8 @@ std::vector<std::string> Plan(query::WhoIsPlanner& p, std::deque<std::string> qu
 }
 
 TEST(QueryClients, PlannerSmartAndSweep) {
-    const query::SmartList list =
-        query::ParseSmartList("com.srv|.com;de.srv:4343|.de;bad.srv:abc|.de;com.srv|.net;ripe|*-MNT;ripe|<A B>;");
+    const query::SmartList list = query::ParseSmartList(
+        "com.srv|.com;de.srv:4343|.de;bad.srv:abc|.de;com.srv|.net;ripe|*-MNT;ripe|<A B>;");
     struct Case {
         const char* name;
         bool smart;
@@ -144,14 +148,38 @@ TEST(QueryClients, PlannerSmartAndSweep) {
     };
     const Case cases[] = {
         {"smart, one server", true, false, {}, {"a.com"}, {}, {"a.com@com.srv:43"}},
-        {"smart, two servers, ports from entries", true, false, {}, {"a.de"}, {}, {"a.de@de.srv:4343", "a.de@bad.srv:43"}},
+        {"smart, two servers, ports from entries",
+         true,
+         false,
+         {},
+         {"a.de"},
+         {},
+         {"a.de@de.srv:4343", "a.de@bad.srv:43"}},
         {"same server asked once", true, false, {}, {"X Y-MNT"}, {}, {"X Y-MNT@ripe:43"}},
         {"no match is skipped", true, false, {}, {"a.zz", "b.net"}, {}, {"b.net@com.srv:43"}},
-        {"sweep with smart", true, true, {".com", ".de"}, {"acme"}, {}, {"acme.com@com.srv:43", "acme.de@de.srv:4343", "acme.de@bad.srv:43"}},
+        {"sweep with smart",
+         true,
+         true,
+         {".com", ".de"},
+         {"acme"},
+         {},
+         {"acme.com@com.srv:43", "acme.de@de.srv:4343", "acme.de@bad.srv:43"}},
         {"sweep, empty list, nothing sent", true, true, {}, {"acme"}, {}, {}},
         {"names are not swept", true, true, {".com"}, {"John Smith"}, {}, {"John Smith@ripe:43"}},
-        {"sweep without smart uses the hosts", false, true, {".com", ".de"}, {"acme"}, {"h1:4343", "h2"}, {"acme.com@h1:4343", "acme.de@h2:43"}},
-        {"sweep skips what matches nothing", true, true, {".zz", ".com"}, {"acme"}, {}, {"acme.com@com.srv:43"}},
+        {"sweep without smart uses the hosts",
+         false,
+         true,
+         {".com", ".de"},
+         {"acme"},
+         {"h1:4343", "h2"},
+         {"acme.com@h1:4343", "acme.de@h2:43"}},
+        {"sweep skips what matches nothing",
+         true,
+         true,
+         {".zz", ".com"},
+         {"acme"},
+         {},
+         {"acme.com@com.srv:43"}},
     };
     for (const auto& c : cases) {
         query::WhoIsPlanner p(list, c.suffixes, c.smart, c.sweep);

@@ -26,7 +26,10 @@ TEST(SocketQuery, LineSplitting) {
         {"pair broken by text", {"a\r", "b\n"}, "a\r\nb\r\n"},
         {"break alone in a chunk", {"a", "\r", "\n", "b"}, "a\r\nb"},
         {"empty chunks keep the pending break", {"a\r", "", "\nb"}, "a\r\nb"},
-        {"zero byte is visible", {std::string("a\0b", 3)}, "a\xEF\xBF\xBD" "b"},
+        {"zero byte is visible",
+         {std::string("a\0b", 3)},
+         "a\xEF\xBF\xBD"
+         "b"},
         {"binary bytes copied", {"\x01\xff\x7f"}, "\x01\xff\x7f"},
     };
     for (const auto& c : cases) {
@@ -67,7 +70,8 @@ TEST(SocketQuery, SessionSeparator) {
         {false, false, "u", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(query::SessionSeparator(c.header, c.paneHasText, "h", 79, c.query), c.expected) << c.expected;
+        EXPECT_EQ(query::SessionSeparator(c.header, c.paneHasText, "h", 79, c.query), c.expected)
+            << c.expected;
     EXPECT_FALSE(query::WantsSessionSeparator(false, false, false));
     EXPECT_TRUE(query::WantsSessionSeparator(true, false, false));
     EXPECT_TRUE(query::WantsSessionSeparator(false, true, false));
@@ -90,7 +94,8 @@ TEST(SocketQuery, Protocol) {
         const char* protocol;
         bool udp;
     };
-    const Case cases[] = {{"TCP", false}, {"tcp", false}, {"UDP", true}, {"udp", true}, {"", true}, {"TCP ", true}};
+    const Case cases[] = {{"TCP", false}, {"tcp", false}, {"UDP", true},
+                          {"udp", true},  {"", true},     {"TCP ", true}};
     for (const auto& c : cases)
         EXPECT_EQ(query::IsUdpProtocol(c.protocol), c.udp) << c.protocol;
     EXPECT_TRUE(query::ProtocolMenuChecked("udp", "UDP"));
@@ -121,7 +126,8 @@ TEST(SocketQuery, CompositionLimits) {
             EXPECT_EQ(q.error, query::QueryTooLongText(c.length + 2));
         }
     }
-    EXPECT_EQ(query::QueryTooLongText(600), "The query is too long to send: 600 bytes with its line end, at most 516 fit\r\n");
+    EXPECT_EQ(query::QueryTooLongText(600),
+              "The query is too long to send: 600 bytes with its line end, at most 516 fit\r\n");
 }
 
 TEST(SocketQuery, IdleWatch) {

@@ -17,8 +17,9 @@ std::string Server(size_t n) {
 TEST(WhoIsList, DefaultListShape) {
     const auto& list = query::DefaultSmartList();
     ASSERT_EQ(list.size(), 15u);
-    const char* patterns[] = {".ca",  "COCO-*", "COHO-*", ".de",   ".at",          ".ch",    ".org.uk", ".co.uk",
-                              ".com", ".net",   ".org",   "*-MNT", "<IP Address>", "*-RIPE", "<A B>"};
+    const char* patterns[] = {".ca",  "COCO-*",  "COHO-*",       ".de",    ".at",
+                              ".ch",  ".org.uk", ".co.uk",       ".com",   ".net",
+                              ".org", "*-MNT",   "<IP Address>", "*-RIPE", "<A B>"};
     for (size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(list[i].pattern, patterns[i]) << i + 1;
     EXPECT_EQ(Server(2), Server(3));
@@ -35,26 +36,26 @@ TEST(WhoIsList, SmartChoiceWithDefaultList) {
         std::vector<size_t> entries; // default entries whose servers are asked, in order
     };
     const Case cases[] = {
-        {"192.168.1.20", {13}},        // a dotted address goes to entry 13 only
-        {"Big Net-MNT", {12}},         // entries 12 and 15 share a server: asked once
+        {"192.168.1.20", {13}}, // a dotted address goes to entry 13 only
+        {"Big Net-MNT", {12}},  // entries 12 and 15 share a server: asked once
         {"EXAMPLE-MNT", {12}},
-        {"John Smith", {15}},          // "<A B>"
+        {"John Smith", {15}}, // "<A B>"
         {"john smith", {15}},
-        {"HELP me please", {}},        // HELP with more text is not a name
+        {"HELP me please", {}}, // HELP with more text is not a name
         {"help me", {}},
-        {"example.co.uk", {8}},        // .co.uk, not .ca
+        {"example.co.uk", {8}}, // .co.uk, not .ca
         {"EXAMPLE.CO.UK", {8}},
         {"example.ca", {1}},
         {"COCO-123", {2}},
-        {"coho-7", {2}},               // same server as COCO-*
-        {"XCOCO-1", {}},               // "COCO-*" anchors at the start
+        {"coho-7", {2}}, // same server as COCO-*
+        {"XCOCO-1", {}}, // "COCO-*" anchors at the start
         {"AB12-RIPE", {12}},
         {"example.com", {9}},
-        {"example", {}},               // a bare name: nothing matches
+        {"example", {}}, // a bare name: nothing matches
         {"", {}},
-        {" x", {}},                    // the space must come after the first character
+        {" x", {}}, // the space must come after the first character
         {"x ", {15}},
-        {"1.2.3.4.5", {}},             // not an address
+        {"1.2.3.4.5", {}}, // not an address
         {"256.1.1.1", {}},
         {".1.2.3", {}},
     };
@@ -73,11 +74,25 @@ TEST(WhoIsList, PatternRules) {
         bool match;
     };
     const Case cases[] = {
-        {"abc*", "ABCdef", true},  {"abc*", "xabc", false},  {"*abc", "xxABC", true},   {"*abc", "abcx", false},
-        {"*abc*", "xabcx", true},  {"*abc*", "xabx", false}, {"**abc**", "zabcz", true}, {"*", "anything", true},
-        {".uk", "a.co.uk", true},  {".uk", "a.ukx", false},  {"", "anything", false},   {"", "", false},
-        {"<A B>", "a b", true},    {"<A B>", "ab", false},   {"<A B>", "HELPx y", false}, {"<A B>", "HEL p", true},
-        {"<IP Address>", "10.0.0.1", true}, {"<IP Address>", "10.0.0", false}, {"<IP Address>", "host.name", false},
+        {"abc*", "ABCdef", true},
+        {"abc*", "xabc", false},
+        {"*abc", "xxABC", true},
+        {"*abc", "abcx", false},
+        {"*abc*", "xabcx", true},
+        {"*abc*", "xabx", false},
+        {"**abc**", "zabcz", true},
+        {"*", "anything", true},
+        {".uk", "a.co.uk", true},
+        {".uk", "a.ukx", false},
+        {"", "anything", false},
+        {"", "", false},
+        {"<A B>", "a b", true},
+        {"<A B>", "ab", false},
+        {"<A B>", "HELPx y", false},
+        {"<A B>", "HEL p", true},
+        {"<IP Address>", "10.0.0.1", true},
+        {"<IP Address>", "10.0.0", false},
+        {"<IP Address>", "host.name", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(query::PatternMatches(c.pattern, c.query), c.match) << c.pattern << " / " << c.query;
@@ -90,12 +105,18 @@ TEST(WhoIsList, ServerEntries) {
         int port;
     };
     const Case cases[] = {
-        {"whois.example", "whois.example", 43},  {"127.0.0.2:4343", "127.0.0.2", 4343},
-        {"h:abc", "h", 43},                      {"h: 4343 ", "h", 4343},
-        {"h:0", "h", 43},                        {"h:65535", "h", 65535},
-        {"h:65536", "h", 43},                    {"h:99999999999999999999", "h", 43},
-        {"h:-1", "h", 43},                       {"h:", "h", 43},
-        {"h:43:44", "h", 43},                    {":4343", "", 4343},
+        {"whois.example", "whois.example", 43},
+        {"127.0.0.2:4343", "127.0.0.2", 4343},
+        {"h:abc", "h", 43},
+        {"h: 4343 ", "h", 4343},
+        {"h:0", "h", 43},
+        {"h:65535", "h", 65535},
+        {"h:65536", "h", 43},
+        {"h:99999999999999999999", "h", 43},
+        {"h:-1", "h", 43},
+        {"h:", "h", 43},
+        {"h:43:44", "h", 43},
+        {":4343", "", 4343},
     };
     for (const auto& c : cases) {
         const auto t = query::ParseServerEntry(c.entry);
@@ -152,9 +173,9 @@ TEST(WhoIsList, DomainSweep) {
     };
     const Case cases[] = {
         {"acme", {"acme.com", "acme.de", "acme.org"}},
-        {"acme.com", {}},          // has a dot
-        {"John Smith", {}},        // a name: "<A B>"
-        {"XY-MNT", {}},            // a handle: "*-MNT"
+        {"acme.com", {}},   // has a dot
+        {"John Smith", {}}, // a name: "<A B>"
+        {"XY-MNT", {}},     // a handle: "*-MNT"
         {"COCO-1", {}},
         {"HELP x", {"HELP x.com", "HELP x.de", "HELP x.org"}},
         {"", {}},
@@ -187,7 +208,8 @@ TEST(WhoIsList, ServerDisplay) {
         {"", false, true, &sweep, "Don't know"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(query::ServerDisplayText(c.field, c.isFile, list, c.sweepOn, *c.suffixes), c.shown) << c.field;
+        EXPECT_EQ(query::ServerDisplayText(c.field, c.isFile, list, c.sweepOn, *c.suffixes), c.shown)
+            << c.field;
     for (const char* p : {"Don't know", "Domain Sweep", "Process File", "Multiple Query"})
         EXPECT_TRUE(query::IsServerDisplayPlaceholder(p));
     EXPECT_FALSE(query::IsServerDisplayPlaceholder("whois.example"));
@@ -218,10 +240,13 @@ TEST(WhoIsList, OptionPageTyping) {
         const char* sweep;
     };
     const Case cases[] = {
-        {"com", 3, ".com", 4, ".com"},       {".com", 4, ".com", 4, ".com"},
+        {"com", 3, ".com", 4, ".com"},
+        {".com", 4, ".com", 4, ".com"},
         {"<IP Address>", 1, "<IP Address>", 1, ".<IP Address>"},
-        {"COCO-*", 6, "COCO-*", 6, ".COCO-*"}, {"10.1", 4, "10.1", 4, ".10.1"},
-        {"", 0, "", 0, ""},                  {"c", 1, ".c", 2, ".c"},
+        {"COCO-*", 6, "COCO-*", 6, ".COCO-*"},
+        {"10.1", 4, "10.1", 4, ".10.1"},
+        {"", 0, "", 0, ""},
+        {"c", 1, ".c", 2, ".c"},
     };
     for (const auto& c : cases) {
         const auto e = query::NormalizeCriteriaInput(c.typed, c.caret);
@@ -244,8 +269,8 @@ TEST(WhoIsList, OptionPageRows) {
     EXPECT_EQ(rows.Add({"d", ".ch"}), 3u);
     EXPECT_FALSE(rows.Add({"d", ".ch"}));
 
-    EXPECT_EQ(rows.Remove(1), 1u);  // the next row takes its place
-    EXPECT_EQ(rows.Remove(2), 1u);  // last row removed: the new last row
+    EXPECT_EQ(rows.Remove(1), 1u); // the next row takes its place
+    EXPECT_EQ(rows.Remove(2), 1u); // last row removed: the new last row
     EXPECT_EQ(rows.Remove(9), std::nullopt);
     EXPECT_EQ(query::SmartListFromRows(rows), (SmartList{{"a", ".com"}, {"c", ".at"}}));
     EXPECT_EQ(rows.Remove(0), 0u);
