@@ -402,6 +402,21 @@ bool CSDIView::OnFrameCommand(WPARAM wParam, LPARAM lParam) {
         OnAddressBarNotify(id, code);
         return true;
     }
+    if (id == kCmdNewDropDown || id == kCmdTransformDropDown) {
+        // A click on the button itself opens its menu as the arrow does, under the button.
+        RECT anchor{};
+        auto bar = reinterpret_cast<HWND>(lParam);
+        if (bar &&
+            SendMessageW(bar, TB_GETRECT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&anchor))) {
+            MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&anchor), 2);
+        } else {
+            POINT pt{};
+            GetCursorPos(&pt);
+            anchor = {pt.x, pt.y, pt.x, pt.y};
+        }
+        ShowDropDownMenu(id, anchor);
+        return true;
+    }
     return OnCommand(id);
 }
 
