@@ -29,15 +29,15 @@ constexpr int kCmdOptions = 33202;
 constexpr int kCmdAbout = 33203;
 constexpr int kCmdDiagnostic = 33211;
 
+// A callback of its own: a lambda has no __stdcall conversion on the 32-bit target.
+BOOL CALLBACK AddScreen(HMONITOR, HDC, LPRECT r, LPARAM p) {
+    reinterpret_cast<std::vector<PlacementRect>*>(p)->push_back({r->left, r->top, r->right, r->bottom});
+    return TRUE;
+}
+
 std::vector<PlacementRect> Screens() {
     std::vector<PlacementRect> screens;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR, HDC, LPRECT r, LPARAM p) -> BOOL {
-            reinterpret_cast<std::vector<PlacementRect>*>(p)->push_back({r->left, r->top, r->right, r->bottom});
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&screens));
+    EnumDisplayMonitors(nullptr, nullptr, &AddScreen, reinterpret_cast<LPARAM>(&screens));
     return screens;
 }
 

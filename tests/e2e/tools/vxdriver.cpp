@@ -139,22 +139,23 @@ int TimeNewClient(int command, int rounds) {
     return 0;
 }
 
+struct DescendantSearch {
+    const std::wstring* cls;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<DescendantSearch*>(p);
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    if (lstrcmpiW(name, s->cls->c_str()) != 0) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
 HWND FindDescendant(HWND parent, const std::wstring& cls) {
-    struct Search {
-        const std::wstring* cls;
-        HWND found;
-    } search{&cls, nullptr};
-    EnumChildWindows(
-        parent,
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            wchar_t name[64] = {};
-            GetClassNameW(h, name, 64);
-            if (lstrcmpiW(name, s->cls->c_str()) != 0) return TRUE;
-            s->found = h;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    DescendantSearch search{&cls, nullptr};
+    EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
