@@ -176,7 +176,7 @@ void CSDIView::Stop() {
         if (m_host) m_host->SetFieldsEnabled(true);
         UpdateAddressLists(false);
         EnableOutput(true);
-        if (m_focusAtGo && (m_focusAtGo < kReportList1Id || m_focusAtGo > kStatusPaneId))
+        if (m_focusAtGo)
             SetFocusToControl(m_focusAtGo);
         else
             SetFocusToFirstControl();

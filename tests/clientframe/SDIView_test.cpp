@@ -330,6 +330,26 @@ TEST_F(ViewTest, SpinFieldsKeepToTheParameterLimits) {
     EXPECT_EQ(view->GetFocusedControl(), 2053) << "the focus returns where it was at Go";
 }
 
+TEST_F(ViewTest, FocusReturnsAfterTheRunToWhereItWasAtGo) {
+    Open(kPing);
+    SetForegroundWindow(frame->Hwnd());
+    frame->Type(2001, "10.0.0.1");
+    const struct {
+        HWND focus;
+        int expected;
+    } cases[] = {
+        {view->TextPane()->Hwnd(), clientframe::kTextPaneId},
+        {frame->FieldWindow(2056), 2056},
+        {frame->Hwnd(), 2001}, // nothing of ours had it: the first field
+    };
+    for (const auto& c : cases) {
+        SetFocus(c.focus);
+        frame->Command(kGo);
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(view->GetFocusedControl(), c.expected);
+    }
+}
+
 TEST_F(ViewTest, TitleAndHistory) {
     Open(kPing);
     frame->Type(2001, "a ,b; c");
