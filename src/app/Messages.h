@@ -43,6 +43,7 @@ inline constexpr UINT EndTime = WM_APP + 0x31;
 
 // Forwarded codes (ForwardMessage wParam), posted on by frames to their views.
 inline constexpr UINT SettingsChanged = WM_APP + 0x26;
+inline constexpr UINT PrinterChanged = WM_APP + 0x27; // views re-read the printer's page size
 inline constexpr UINT MailMarkedRead = WM_APP + 0x2D;
 
 // To client frames and views.

@@ -110,11 +110,16 @@ bool CSDIFrame::Create(const std::string& commandLine) {
 
 bool CSDIFrame::CreateView() {
     m_view = CreateViewForKind(m_record.kind);
-    if (!m_view->Create(Hwnd(), kViewId)) {
+    if (!m_view->Create(*this, Hwnd(), kViewId)) {
         m_view.reset();
         return false;
     }
+    m_view->OnInitialUpdate();
     return true;
+}
+
+void CSDIFrame::SetStatusText(std::string_view text) {
+    if (m_status) SendMessageW(m_status, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(fw::ToWide(text).c_str()));
 }
 
 void CSDIFrame::CreateBars() {
@@ -393,8 +398,14 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
     case WM_COMMAND:
+        // The view first (Go, Stop, edit commands, its address-bar fields), then the frame.
+        if (m_view && m_view->OnFrameCommand(wParam, lParam)) return 0;
         OnCommand(LOWORD(wParam));
         return 0;
+    case WM_NOTIFY:
+        if (m_view && lParam)
+            if (auto handled = m_view->OnFrameNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *handled;
+        return Default(m, wParam, lParam);
     case WM_CLOSE:
         SavePlacement();
         DestroyWindow(Hwnd());

@@ -13,7 +13,7 @@
 
 namespace clientframe {
 
-class CSDIFrame final : public fw::CWindow {
+class CSDIFrame final : public fw::CWindow, public IViewHost {
 public:
     CSDIFrame(app::ClientRecord record, HWND mainWindow);
     ~CSDIFrame() override;
@@ -27,6 +27,14 @@ public:
 
     [[nodiscard]] int Kind() const { return m_record.kind; }
     [[nodiscard]] CSDIView* View() const { return m_view.get(); }
+
+    // What the view uses of its frame.
+    [[nodiscard]] HWND FrameWindow() const override { return Hwnd(); }
+    [[nodiscard]] HWND MainWindow() const override { return m_mainWindow; }
+    [[nodiscard]] int ClientIndex() const override { return m_record.index; }
+    [[nodiscard]] HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
+    void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
+    void SetStatusText(std::string_view text) override;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

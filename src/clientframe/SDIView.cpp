@@ -1,40 +1,357 @@
+// The view base: creation, message dispatch, output panes and their layout, settings, title,
+// errors, history and the asynchronous lookups. The run cycle is in SDIViewRun.cpp, the address
+// bar in SDIViewFields.cpp.
 #include "clientframe/SDIView.h"
 
 #include "app/Messages.h"
-#include "app/core/CommandLine.h"
+#include "app/Vantorix.h"
+#include "app/core/GeneralSettings.h"
+#include "app/core/SocketErrors.h"
+#include "clientframe/MessageWindow.h"
+#include "clientframe/core/ClientKinds.h"
+#include "clientframe/core/HistoryText.h"
+#include "framework/Controls.h"
+#include "framework/Utf.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace clientframe {
 
 namespace {
+
 constexpr wchar_t kViewClass[] = L"VantorixView";
+constexpr int kContextMenu = 204;
+constexpr int kTextLeftMargin = 4;
+constexpr int kTextTopMargin = 2;
+constexpr int kHistoryBufferBytes = 1000;
+
+int ReadSetting(const app::settings::IntKey& key) {
+    auto* application = app::AppIfAny();
+    return application ? app::settings::Read(application->Settings(), key) : key.def;
 }
 
-bool CSDIView::Create(HWND frame, int id) {
-    if (!RegisterWindowClass(kViewClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) return false;
-    return CreateEx(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, frame,
+bool IsVisible(HWND hwnd) {
+    return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
+}
+
+} // namespace
+
+CSDIView::CSDIView(int kind) : m_kind(kind) {}
+
+CSDIView::~CSDIView() {
+    // The window goes while the members it uses still exist.
+    Destroy();
+}
+
+bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
+    m_host = &host;
+    m_addressFilter = ReadSetting(app::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar = ReadSetting(app::settings::kHorizontalScrollBar) != 0;
+    if (!RegisterWindowClass(kViewClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
+        return false;
+    return CreateEx(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }
 
-void CSDIView::ApplyCommandLine(const std::string& commandLine) { m_commandLine = commandLine; }
+void CSDIView::OnInitialUpdate() {
+    if (m_host) PostToMain(msg::SetMouseCursor, reinterpret_cast<WPARAM>(m_host->FrameWindow()), 1);
+}
 
-std::string CSDIView::AddressText() const { return app::FilterCommandLine(m_commandLine, "Address").value_or(""); }
+// ---------------------------------------------------------------------------------------------
+// Panes
 
-LRESULT CSDIView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
+bool CSDIView::CreateOutputPanes() {
+    return CreateTextPane();
+}
+
+bool CSDIView::CreateTextPane() {
+    if (m_textPane) return true;
+    auto pane = std::make_unique<CMyRichEditCtrl>();
+    if (!pane->Create(Hwnd(), kTextPaneId, m_horizontalScrollBar)) return false;
+    m_textPane = std::move(pane);
+    return true;
+}
+
+bool CSDIView::CreateSecondText() {
+    if (m_secondText) return true;
+    auto pane = std::make_unique<CMyRichEditCtrl>();
+    if (!pane->Create(Hwnd(), kSecondTextId, m_horizontalScrollBar)) return false;
+    ShowWindow(pane->Hwnd(), SW_HIDE);
+    m_secondText = std::move(pane);
+    return true;
+}
+
+CReportList* CSDIView::CreateReportList(int which) {
+    auto& slot = which == 2 ? m_list2 : m_list1;
+    if (!slot) {
+        auto list = std::make_unique<CReportList>();
+        if (!list->Create(Hwnd(), which == 2 ? kReportList2Id : kReportList1Id)) return nullptr;
+        slot = std::move(list);
+    }
+    RECT rc;
+    GetClientRect(Hwnd(), &rc);
+    LayoutPanes(rc.right, rc.bottom);
+    return slot.get();
+}
+
+bool CSDIView::CreateStatusPane() {
+    if (m_statusPane) return true;
+    m_statusPane = CreateWindowExW(
+        0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0, 0, Hwnd(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusPaneId)), GetModuleHandleW(nullptr), nullptr);
+    if (!m_statusPane) return false;
+    SendMessageW(m_statusPane, WM_SETFONT, reinterpret_cast<WPARAM>(fw::DefaultGuiFont()), FALSE);
+    return true;
+}
+
+void CSDIView::LayoutPanes(int width, int height) {
+    int bottom = height;
+    if (IsVisible(m_statusPane)) {
+        int h = fw::MeasureText(fw::DefaultGuiFont(), "Ag").cy + 4;
+        bottom = std::max(0, height - h);
+        MoveWindow(m_statusPane, kTextLeftMargin, bottom + 2, std::max(0, width - kTextLeftMargin), h - 2,
+                   TRUE);
+    }
+    for (CMyRichEditCtrl* pane : {m_textPane.get(), m_secondText.get()}) {
+        if (!pane || !pane->Hwnd()) continue;
+        MoveWindow(pane->Hwnd(), 0, 0, width, bottom, TRUE);
+        pane->SetTextMargins(kTextLeftMargin, kTextTopMargin);
+    }
+    for (CReportList* list : {m_list1.get(), m_list2.get()})
+        if (list && list->Hwnd()) MoveWindow(list->Hwnd(), 0, 0, width, bottom, TRUE);
+}
+
+void CSDIView::OnSize(int width, int height) {
+    LayoutPanes(width, height);
+}
+
+void CSDIView::AppendText(CMyRichEditCtrl& control, std::string_view text) {
+    control.AppendText(text);
+}
+
+void CSDIView::AppendOutput(std::string_view text) {
+    if (m_textPane) AppendText(*m_textPane, text);
+}
+
+void CSDIView::EnableOutput(bool enable) {
+    if (enable) SetStatusText("");
+    if (m_textPane) m_textPane->Enable(enable);
+    if (m_secondText) m_secondText->Enable(enable);
+}
+
+void CSDIView::SetStatusText(std::string_view text) {
+    if (m_host) m_host->SetStatusText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings, printer, title
+
+void CSDIView::RunInBackground() {
+    OnUpdateSettings();
+}
+
+void CSDIView::OnUpdateSettings() {
+    m_addressFilter = ReadSetting(app::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar = ReadSetting(app::settings::kHorizontalScrollBar) != 0;
+    for (CMyRichEditCtrl* pane : {m_textPane.get(), m_secondText.get()})
+        if (pane) pane->SetHorizontalScroll(m_horizontalScrollBar);
+}
+
+void CSDIView::OnChangePrinter() {
+    m_pageSize.reset();
+}
+
+SIZE CSDIView::PageSize() const {
+    if (m_pageSize) return *m_pageSize;
+    SIZE size{12240, 15840}; // 8.5 x 11 inches when there is no printer
+    PRINTDLGW pd{};
+    pd.lStructSize = sizeof(pd);
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    if (PrintDlgW(&pd) && pd.hDC) {
+        int dpiX = GetDeviceCaps(pd.hDC, LOGPIXELSX), dpiY = GetDeviceCaps(pd.hDC, LOGPIXELSY);
+        int w = GetDeviceCaps(pd.hDC, PHYSICALWIDTH), h = GetDeviceCaps(pd.hDC, PHYSICALHEIGHT);
+        if (dpiX > 0 && dpiY > 0 && w > 0 && h > 0) size = {MulDiv(w, 1440, dpiX), MulDiv(h, 1440, dpiY)};
+    }
+    if (pd.hDC) DeleteDC(pd.hDC);
+    if (pd.hDevMode) GlobalFree(pd.hDevMode);
+    if (pd.hDevNames) GlobalFree(pd.hDevNames);
+    m_pageSize = size;
+    return size;
+}
+
+std::string CSDIView::AddressText() const {
+    return NormaliseHistoryText(m_addressText);
+}
+
+void CSDIView::UpdateTitle() {
+    if (!m_host) return;
+    std::string title = FrameTitle(m_kind, AddressText());
+    if (HWND frame = m_host->FrameWindow()) SetWindowTextW(frame, fw::ToWide(title).c_str());
+    SendToMain(msg::SetClientWindowTitle, static_cast<WPARAM>(m_host->ClientIndex()),
+               reinterpret_cast<LPARAM>(title.c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Errors, history, main window
+
+void CSDIView::ShowError(std::string_view text) {
+    if (m_runInBackground || m_silentErrors || IsMultiTarget()) {
+        if (m_textPane) {
+            AppendOutput(std::string(text) + "\r\n");
+            return;
+        }
+    }
+    if (!ShowMessageWindow(m_host ? m_host->FrameWindow() : Hwnd(), text))
+        VX_TRACE("CSDIView::ShowError() (#%d: Internal Error)", __LINE__);
+}
+
+void CSDIView::PostToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (HWND main = m_host ? m_host->MainWindow() : nullptr) PostMessageW(main, message, wParam, lParam);
+}
+
+LRESULT CSDIView::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
+    HWND main = m_host ? m_host->MainWindow() : nullptr;
+    if (!main) return 0;
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(main, message, wParam, lParam, SMTO_NORMAL, msg::kSendTimeoutMs, &result))
+        return 0;
+    return static_cast<LRESULT>(result);
+}
+
+void CSDIView::AddHistoryData(std::string_view text) const {
+    std::string entry = NormaliseHistoryText(text);
+    SendToMain(msg::AddHistoryData, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+}
+
+std::string CSDIView::GetHistoryData(int position) const {
+    if (position < 0) return {};
+    char buffer[kHistoryBufferBytes] = {};
+    SendToMain(msg::GetHistoryData, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(buffer));
+    buffer[kHistoryBufferBytes - 1] = '\0';
+    return buffer;
+}
+
+bool CSDIView::WriteFileHeader(HANDLE, std::string_view) {
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Asynchronous lookups
+
+int CSDIView::GetHostByName(const std::string& name) {
+    m_lookupStartError = 0;
+    if (ParseDottedAddress(name)) return 1;
+    m_lookupStartError = m_lookup.StartHostByName(Hwnd(), msg::HostByName, name);
+    return m_lookupStartError == 0 ? 0 : 1;
+}
+
+int CSDIView::GetHostByAddr(uint32_t addressNetworkOrder) {
+    m_lookupStartError = 0;
+    if (addressNetworkOrder == INADDR_NONE) return 1;
+    m_lookupStartError = m_lookup.StartHostByAddr(Hwnd(), msg::HostByAddr, addressNetworkOrder);
+    return m_lookupStartError == 0 ? 0 : 1;
+}
+
+int CSDIView::GetServByPort(int port, const char* protocol) {
+    m_lookupStartError = m_lookup.StartServByPort(Hwnd(), msg::ServByPort, port, protocol);
+    return m_lookupStartError == 0 ? 0 : 1;
+}
+
+void CSDIView::OnLookupReply(CAsyncLookup::Kind kind, HANDLE handle, LPARAM lParam) {
+    if (!m_lookup.TakeReply(kind, handle)) return; // a cancelled or replaced lookup's late reply
+    int error = WSAGETASYNCERROR(lParam);
+    const char* data = error ? nullptr : m_lookup.Result();
+    switch (kind) {
+    case CAsyncLookup::Kind::HostByName:
+        OnHostByName(reinterpret_cast<const hostent*>(data), error);
+        break;
+    case CAsyncLookup::Kind::HostByAddr:
+        OnHostByAddr(reinterpret_cast<const hostent*>(data), error);
+        break;
+    case CAsyncLookup::Kind::ServByPort:
+        OnServByPort(reinterpret_cast<const servent*>(data), error);
+        break;
+    }
+}
+
+void CSDIView::OnHostByName(const hostent*, int error) {
+    if (error) ShowError(app::SocketErrorReport("WSAAsyncGetHostByName", error));
+}
+
+void CSDIView::OnHostByAddr(const hostent*, int error) {
+    if (error) ShowError(app::SocketErrorReport("WSAAsyncGetHostByAddr", error));
+}
+
+void CSDIView::OnServByPort(const servent*, int error) {
+    if (error) ShowError(app::SocketErrorReport("WSAAsyncGetServByPort", error));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+void CSDIView::OnContextMenu(POINT screen) {
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kContextMenu));
+    if (!menu) return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        HWND owner = m_host && m_host->FrameWindow() ? m_host->FrameWindow() : GetAncestor(Hwnd(), GA_ROOT);
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
+    }
+    DestroyMenu(menu);
+}
+
+LRESULT CSDIView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
     case WM_CREATE:
-        m_output = CreateWindowExW(0, L"EDIT", L"",
-                                   WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                                   0, 0, 0, 0, Hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(m_output, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        if (!CreateOutputPanes()) VX_TRACE("CSDIView::OnCreate() (#%d: Internal Error)", __LINE__);
         return 0;
     case WM_SIZE:
-        if (m_output) MoveWindow(m_output, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        OnSize(LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SETFOCUS:
+        if (m_textPane && IsVisible(m_textPane->Hwnd()))
+            SetFocus(m_textPane->Hwnd());
+        else if (m_list1 && IsVisible(m_list1->Hwnd()))
+            SetFocus(m_list1->ListHwnd());
+        return 0;
+    case WM_RBUTTONUP: {
+        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(Hwnd(), &pt);
+        OnContextMenu(pt);
+        return 0;
+    }
+    case WM_DESTROY:
+        OnDestroy();
+        return 0;
+    case WM_COMMAND:
+        // Commands of the context menus arrive at the frame; anything sent here directly is
+        // treated the same way.
+        OnFrameCommand(wParam, lParam);
+        return 0;
+    case msg::QueryFinished:
+        Stop();
+        return 0;
+    case msg::HostByName:
+        OnLookupReply(CAsyncLookup::Kind::HostByName, reinterpret_cast<HANDLE>(wParam), lParam);
+        return 0;
+    case msg::HostByAddr:
+        OnLookupReply(CAsyncLookup::Kind::HostByAddr, reinterpret_cast<HANDLE>(wParam), lParam);
+        return 0;
+    case msg::ServByPort:
+        OnLookupReply(CAsyncLookup::Kind::ServByPort, reinterpret_cast<HANDLE>(wParam), lParam);
         return 0;
     case msg::SettingsChanged:
+        OnUpdateSettings();
+        return 0;
+    case msg::PrinterChanged:
+        OnChangePrinter();
+        return 0;
     case msg::MailMarkedRead:
         return 0;
     default:
-        return Default(msg, wParam, lParam);
+        return Default(message, wParam, lParam);
     }
 }
 

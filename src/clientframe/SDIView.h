@@ -1,38 +1,293 @@
-// The base of every client view: a child window filling the frame below its bars. The Go/Stop
-// cycle, targets, task parameters and output panes grow here; for now a view shows an empty
-// output pane and keeps the task parameters it was handed.
+// The base of every client view (CPingView, CWhoIsView, CPortScannerView, ...): what all clients
+// share. It owns the run cycle (Go starts a run, each query ends in Stop, which either starts the
+// next target or ends the run), the walk over the targets of the address fields (one host, a comma
+// list, an address range or a file of hosts, combined with every item of the query field), the task
+// parameters of the client's command line, the output panes (report lists and a text pane), the one
+// asynchronous name, address or service lookup it may have outstanding, and the bookkeeping with the
+// main window (busy flag, title, history). Derived views carry out the queries by overriding the
+// virtual operations.
+//
+// Threads: a view lives on its client's thread, inside its frame. It talks to the main window only
+// through posted messages or sends with the 5000 ms time-out; everything else it touches is its own.
 #pragma once
 
+#include "clientframe/AsyncLookup.h"
+#include "clientframe/MyRichEditCtrl.h"
+#include "clientframe/ReportList.h"
+#include "clientframe/core/TargetSource.h"
 #include "framework/Window.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace clientframe {
 
+// What a view needs of the frame that holds it. CSDIFrame implements it; tests host a view in a
+// window of their own. All calls on the frame's thread.
+class IViewHost {
+public:
+    virtual ~IViewHost() = default;
+    [[nodiscard]] virtual HWND FrameWindow() const = 0;
+    [[nodiscard]] virtual HWND MainWindow() const = 0;
+    [[nodiscard]] virtual int ClientIndex() const = 0;
+    // An address-bar window by control id (the combo box or edit of a field, its label at id + 1,
+    // the up-down of a spin field at id + 2); null when the bars have no such window.
+    [[nodiscard]] virtual HWND FieldWindow(int id) const = 0;
+    // Enables or disables every field of the address bar.
+    virtual void SetFieldsEnabled(bool enabled) = 0;
+    // The text of the frame's status bar.
+    virtual void SetStatusText(std::string_view text) = 0;
+};
+
+// Ids of the output panes, as the focused-control operation reports them.
+inline constexpr int kReportList1Id = 1000;
+inline constexpr int kReportList2Id = 1002;
+inline constexpr int kTextPaneId = 1003;
+inline constexpr int kSecondTextId = 1004;
+inline constexpr int kStatusPaneId = 1005;
+
 class CSDIView : public fw::CWindow {
 public:
-    explicit CSDIView(int kind) : m_kind(kind) {}
+    explicit CSDIView(int kind);
+    ~CSDIView() override;
 
-    // Creates the view as a child of the frame; false on failure.
-    bool Create(HWND frame, int id);
-    [[nodiscard]] int Kind() const { return m_kind; }
+    // Creates the view as a child of `parent` (the frame), working with `host` (which must outlive
+    // the view's window). False on failure.
+    bool Create(IViewHost& host, HWND parent, int id);
+    [[nodiscard]] int Kind() const noexcept { return m_kind; }
 
     // Task parameters of a command line ("Address=...?Output File=..."); the frame hands them over
-    // after creation and after a transform.
-    virtual void ApplyCommandLine(const std::string& commandLine);
-    [[nodiscard]] const std::string& LastCommandLine() const { return m_commandLine; }
+    // after creation and after a transform. Reads them (ProcessCommandLine), then the address bar.
+    void ApplyCommandLine(const std::string& commandLine);
+    [[nodiscard]] const std::string& LastCommandLine() const noexcept { return m_commandLine; }
 
-    // The first address field's text the view was started with ("Address" key), for the title.
+    // The first address field's text as the title shows it (normalised, as the history stores it).
     [[nodiscard]] std::string AddressText() const;
 
+    // The frame offers the view every command and control notification first (menus, accelerators,
+    // buttons, address-bar fields); true when the view carried it out.
+    bool OnFrameCommand(WPARAM wParam, LPARAM lParam);
+    // The frame offers the view its bars' notifications (drop-down buttons); a result when handled.
+    std::optional<LRESULT> OnFrameNotify(const NMHDR& header);
+    // After creation (and after a transform): the framework's initial update.
+    virtual void OnInitialUpdate();
+
+    [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
+    [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }
+
 protected:
+    // ---- The virtual operations, in slot order ------------------------------------------------
+    // 1. Enables or disables the report lists (disabled while `running`); when not running, every
+    //    address field whose drop-down list is empty gets the host list (2001, 2011) or the query
+    //    list (2003, 2005) as entries.
+    virtual void UpdateAddressLists(bool running);
+    // 2. Text was typed or pasted into an address field: with the address filter on, a host field
+    //    keeps only the host of a web or mail address.
+    virtual void OnAddressEditChange(int controlId);
+    // 3. Reads the address-bar fields (text, or the chosen entry of a list) into the address and
+    //    query texts, then updates the title.
+    virtual void ReadAddressBar();
+    // 4. A spin field changed: its number is pulled into the parameter's limits and stored; the
+    //    field shows the corrected value when `rewrite` is set (always when a run starts).
+    virtual void OnSpinFieldChange(int editId, bool rewrite);
+    // 5. The drop-down menu of the New (32950) or Transform (33000) button, under `anchor` (screen).
+    virtual void ShowDropDownMenu(int command, const RECT& anchor);
+    // 6. The frame's status-bar text.
+    virtual void SetStatusText(std::string_view text);
+    // 7. kReportList1Id, kReportList2Id, kTextPaneId, the address-bar control holding the focus, or 0.
+    [[nodiscard]] virtual int GetFocusedControl() const;
+    // 8. Keyboard focus to an address-bar control; to the first one.
+    virtual void SetFocusToControl(int controlId);
+    virtual void SetFocusToFirstControl();
+    // 9. A notification of an address-bar control (ids 2001 to 2068): dispatched to 2, 3 and 4.
+    virtual void OnAddressBarNotify(int controlId, int code);
+    // 10. Creates the output panes when the view is created; the base makes the text pane.
+    virtual bool CreateOutputPanes();
+    // 11. Reads the task parameters of a command line; derived views read theirs, then call this.
+    virtual void ProcessCommandLine(const std::string& commandLine);
+    // 12. Called when the client runs in the background: re-reads the settings.
+    virtual void RunInBackground();
+    // 13. Settings changed: re-reads `Address Filter` and `Horizontal Scroll Bar`.
+    virtual void OnUpdateSettings();
+    // 14. Printer changed: re-reads the printer's page size.
+    virtual void OnChangePrinter();
+    // 15. Starts a run (command 33200, or a derived view whose `Activate` is set). Ignored while a
+    //     run is going on.
+    virtual void Go();
+    // 16. Ends the current query and, unless stopped, goes on with the next target; else ends the run.
+    virtual void Stop();
+    // 17. Frame title: the kind's name and " - " and the address text; reported to the main window.
+    virtual void UpdateTitle();
+    // 18. Enables or disables the text pane and the second text control; enabling clears the status.
+    virtual void EnableOutput(bool enable);
+    // 19. Edit commands on the focused address field or text pane.
+    virtual void EditCopy();
+    virtual void EditCut();
+    virtual void EditPaste();
+    virtual void EditDelete();
+    // 20. Shows an error: in the text pane when the client runs in the background, errors are silent
+    //     or the run has several targets; else in a modeless message window over the frame.
+    virtual void ShowError(std::string_view text);
+    // 21. Replies of the asynchronous lookups; `error` is 0 or a Windows Sockets error, and the data
+    //     is null on error. The base shows the error report for the lookup call.
+    virtual void OnHostByName(const hostent* host, int error);
+    virtual void OnHostByAddr(const hostent* host, int error);
+    virtual void OnServByPort(const servent* service, int error);
+    // 22. Called before results are written to a file; the base writes nothing.
+    virtual bool WriteFileHeader(HANDLE file, std::string_view title);
+    // 23., 24. The walks over the address field and the query field alone (the run itself combines
+    //     them through OnPrepareNextQuery). `first` starts again; nothing when the field is exhausted.
+    virtual std::optional<std::string> NextAddressItem(bool first);
+    virtual std::optional<std::string> NextQueryItem(bool first);
+    // 25. Picks the next target of the run into CurrentTarget(); false when none is left (or the
+    //     input is not valid: the error has been shown).
+    virtual bool OnPrepareNextQuery(bool first);
+    // 26. Begins the query for CurrentTarget(); the base only makes sure the text pane's last line
+    //     is empty. Derived views send their request, and post msg::QueryFinished when it is done.
+    virtual void OnStartQuery();
+    // 27. Ends the current query (derived views close sockets and write results).
+    virtual void OnEndQuery();
+    // 28. Appends text at the end of a text control and scrolls it into view.
+    virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
+
+    // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    [[nodiscard]] IViewHost* Host() const noexcept { return m_host; }
+
+    // Output panes. The text pane exists unless CreateOutputPanes is overridden without it.
+    [[nodiscard]] CMyRichEditCtrl* TextPane() noexcept { return m_textPane.get(); }
+    [[nodiscard]] CMyRichEditCtrl* SecondText() noexcept { return m_secondText.get(); }
+    [[nodiscard]] CReportList* ReportList(int which) noexcept {
+        return which == 2 ? m_list2.get() : m_list1.get();
+    }
+    bool CreateTextPane();
+    bool CreateSecondText();
+    CReportList* CreateReportList(int which);
+    bool CreateStatusPane();
+    // Appends to the text pane (AppendText on it); nothing when the view has none.
+    void AppendOutput(std::string_view text);
+    // Lays the panes out over the client area: the text controls over the whole area, the report
+    // lists likewise when no text pane is visible; derived views with a split override.
+    virtual void LayoutPanes(int width, int height);
+
+    // The texts of the first and second address field, as read last.
+    [[nodiscard]] const std::string& AddressFieldText() const noexcept { return m_addressText; }
+    [[nodiscard]] const std::string& QueryFieldText() const noexcept { return m_queryText; }
+    void SetFieldText(int controlId, std::string_view text);
+    [[nodiscard]] std::string FieldText(int controlId) const;
+    // The stored value of a spin field (its parameter's limits applied); 0 for an unknown id.
+    [[nodiscard]] int SpinValue(int editId) const;
+    void SetSpinValue(int editId, int value);
+
+    // The target of the current query and the run's inputs.
+    [[nodiscard]] const Target& CurrentTarget() const noexcept { return m_target; }
+    [[nodiscard]] int DefaultPort() const noexcept { return m_defaultPort; }
+    void SetDefaultPort(int port) noexcept { m_defaultPort = port; }
+    [[nodiscard]] bool IsMultiTarget() const noexcept { return m_targets && m_targets->IsMultiTarget(); }
+
+    // Task parameters.
+    [[nodiscard]] bool ActivateFlag() const noexcept { return m_activate; }
+    [[nodiscard]] bool QuitClientFlag() const noexcept { return m_quitClient; }
+    [[nodiscard]] bool QuitVantorixFlag() const noexcept { return m_quitVantorix; }
+    [[nodiscard]] bool RunsInBackground() const noexcept { return m_runInBackground; }
+    [[nodiscard]] const std::string& OutputFile() const noexcept { return m_outputFile; }
+    [[nodiscard]] const std::string& OutputType() const noexcept { return m_outputType; }
+    [[nodiscard]] int SchedulerTask() const noexcept { return m_schedulerTask; }
+    // `Output File` with its "%...%" date-and-time sections filled in from the local time now.
+    [[nodiscard]] std::string ExpandedOutputFile() const;
+
+    // Settings copies and view flags.
+    [[nodiscard]] bool AddressFilterOn() const noexcept { return m_addressFilter; }
+    [[nodiscard]] bool HorizontalScrollBar() const noexcept { return m_horizontalScrollBar; }
+    [[nodiscard]] bool ClearOutputOnGo() const noexcept { return m_clearOutputOnGo; }
+    void SetClearOutputOnGo(bool on) noexcept { m_clearOutputOnGo = on; }
+    void SetSilentErrors(bool on) noexcept { m_silentErrors = on; }
+    // The printer's page in twips (8.5 x 11 inches without a printer); read on first use.
+    [[nodiscard]] SIZE PageSize() const;
+
+    // The recent entries of the address fields' drop-down lists ("a;b;c;"); derived views load them
+    // from their section and save them back after ReadListsFromFields().
+    [[nodiscard]] const std::string& HostList() const noexcept { return m_hostList; }
+    [[nodiscard]] const std::string& QueryList() const noexcept { return m_queryList; }
+    void SetHostList(std::string list) { m_hostList = std::move(list); }
+    void SetQueryList(std::string list) { m_queryList = std::move(list); }
+    void ReadListsFromFields();
+
+    // The shared address history (the main window keeps it). The text is normalised first.
+    void AddHistoryData(std::string_view text) const;
+    [[nodiscard]] std::string GetHistoryData(int position) const;
+
+    // Asynchronous lookups; the reply arrives as OnHostByName / OnHostByAddr / OnServByPort.
+    // GetHostByName: 0 when a lookup started; 1 when the text is already a dotted address or the
+    // lookup could not start (LastLookupError() says why). GetHostByAddr: not for INADDR_NONE.
+    int GetHostByName(const std::string& name);
+    int GetHostByAddr(uint32_t addressNetworkOrder);
+    int GetServByPort(int port, const char* protocol);
+    [[nodiscard]] int LastLookupError() const noexcept { return m_lookupStartError; }
+    [[nodiscard]] CAsyncLookup& Lookup() noexcept { return m_lookup; }
+    void CancelLookup() { m_lookup.Cancel(); }
+
+    // Posts a message to the main window / sends one with the time-out (pointers may travel).
+    void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
+    LRESULT SendToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
 private:
+    void OnSize(int width, int height);
+    void OnDestroy();
+    void OnContextMenu(POINT screen);
+    void OnLookupReply(CAsyncLookup::Kind kind, HANDLE handle, LPARAM lParam);
+    bool OnCommand(int id);
+    void SetBusy(bool busy);
+    void ApplyFieldKeys(const std::string& commandLine);
+    [[nodiscard]] const std::vector<int>& FieldIds() const;
+    [[nodiscard]] bool IsAddressField(int id) const;
+    [[nodiscard]] std::optional<std::string_view> SpinParameter(int editId) const;
+    [[nodiscard]] int FieldOwning(HWND window) const;
+
     int m_kind;
+    IViewHost* m_host = nullptr;
     std::string m_commandLine;
-    HWND m_output = nullptr; // the output pane (a read-only edit until the rich-edit pane exists)
+
+    // Panes.
+    std::unique_ptr<CMyRichEditCtrl> m_textPane, m_secondText;
+    std::unique_ptr<CReportList> m_list1, m_list2;
+    HWND m_statusPane = nullptr;
+
+    // Run state.
+    bool m_running = false;
+    bool m_stopRequested = false;
+    bool m_destroying = false;
+    bool m_clearOutputOnGo = true;
+    bool m_silentErrors = false;
+    int m_focusAtGo = 0;
+    std::string m_addressText, m_queryText;
+    std::optional<TargetSource> m_targets;
+    std::optional<InputItems> m_addressItems, m_queryItems;
+    Target m_target;
+    int m_defaultPort = 0;
+    std::map<int, int> m_spinValues;
+
+    // Task parameters.
+    bool m_activate = false;
+    bool m_quitVantorix = false;
+    bool m_quitClient = false;
+    bool m_runInBackground = false;
+    std::string m_outputFile, m_outputType;
+    int m_schedulerTask = 0;
+
+    // Settings.
+    bool m_addressFilter = true;
+    bool m_horizontalScrollBar = false;
+    mutable std::optional<SIZE> m_pageSize;
+    std::string m_hostList, m_queryList;
+    mutable std::vector<int> m_fieldIds;
+    bool m_settingField = false; // our own SetWindowText on a field is no user edit
+
+    CAsyncLookup m_lookup;
+    int m_lookupStartError = 0;
 };
 
 // The view class of a kind (CPingView for 151 ...).

@@ -14,6 +14,8 @@
 //   vxdriver timenew CMD N          N times: posts New command CMD to the main window, measures
 //                                   until one more frame exists, closes it; prints the median ms
 //   vxdriver rect TITLE             prints "left top right bottom visible" of the first such window
+//   vxdriver text TITLE CLASS       prints the text of the first window of CLASS inside the first
+//                                   window titled TITLE (a client's text pane: RICHEDIT50W)
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -137,6 +139,42 @@ int TimeNewClient(int command, int rounds) {
     return 0;
 }
 
+struct DescendantSearch {
+    const std::wstring* cls;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<DescendantSearch*>(p);
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    if (lstrcmpiW(name, s->cls->c_str()) != 0) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+HWND FindDescendant(HWND parent, const std::wstring& cls) {
+    DescendantSearch search{&cls, nullptr};
+    EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int PrintText(const std::wstring& title, const std::wstring& cls) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    HWND h = FindDescendant(all.front(), cls);
+    if (!h) return 1;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return 1;
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &got))
+        return 1;
+    text.resize(got);
+    std::printf("%s\n", fw::ToUtf8(text).c_str());
+    return 0;
+}
+
 int KeepAlive(const std::wstring& title) {
     HWND h = CreateWindowExW(0, L"STATIC", title.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -158,6 +196,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
+    if (cmd == L"text" && argc >= 4) return PrintText(title, argv[3]);
     if (cmd == L"rect") {
         auto all = FindAll(title);
         if (all.empty()) return 1;

@@ -1,0 +1,81 @@
+// A report list for tabular output (one row per host, per hop, per port ...) that stays fast with
+// tens of thousands of rows. The rows live here, in one flat array of cells; the list-view control
+// inside only asks for the cells it paints (an owner-data list), so adding a row costs no control
+// item, no copy inside the control and no repaint. Rows appended during a run are shown in batches:
+// the control learns the new row count at most every kFlushMs, or at once through Flush().
+//
+// Ownership: the object owns a small container window (a child of the view, with the list's
+// control id) and through it the list-view control, which fills the container. The container answers
+// the list's requests for cell text and passes every other notification on to its parent, so the
+// parent sees the list's NM_RCLICK, LVN_COLUMNCLICK ... as usual. Use it only on the thread that
+// created it.
+#pragma once
+
+#include "framework/Window.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clientframe {
+
+class CReportList final : public fw::CWindow {
+public:
+    static constexpr UINT kFlushMs = 100;
+
+    CReportList() = default;
+    ~CReportList() override;
+
+    // Creates the container and the list (report mode, full-row selection, the default GUI font).
+    // False when a window cannot be created.
+    bool Create(HWND parent, int id);
+    [[nodiscard]] HWND ListHwnd() const noexcept { return m_list; }
+    [[nodiscard]] int Id() const noexcept { return m_id; }
+
+    // Adds a column at the right end; returns its index, or -1.
+    int AddColumn(std::string_view title, int width, int format = LVCFMT_LEFT);
+    [[nodiscard]] int ColumnCount() const noexcept { return m_columns; }
+
+    // Appends a row and returns its index. Cells beyond the column count are dropped, missing ones
+    // are empty. The row is shown with the next flush (at once when batching is off).
+    size_t AppendRow(std::span<const std::string> cells);
+    size_t AppendRow(std::initializer_list<std::string_view> cells);
+    // Appends many rows and shows them with one update.
+    void AppendRows(std::span<const std::vector<std::string>> rows);
+    // Replaces one cell; a row on screen is repainted.
+    void SetCell(size_t row, int column, std::string_view text);
+    [[nodiscard]] std::string Cell(size_t row, int column) const;
+    [[nodiscard]] size_t RowCount() const noexcept { return m_columns ? m_cells.size() / m_columns : 0; }
+    // Rows the control shows; lags RowCount() until the next flush.
+    [[nodiscard]] size_t ShownRowCount() const noexcept { return m_shown; }
+    void DeleteAllRows();
+
+    // Shows every row appended so far.
+    void Flush();
+    // With batching off every appended row updates the control at once (the slow way, kept for
+    // comparison and for callers that must see each row immediately).
+    void SetBatching(bool on) noexcept { m_batching = on; }
+    [[nodiscard]] bool Batching() const noexcept { return m_batching; }
+
+    void Enable(bool enable) const noexcept;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ScheduleFlush();
+    LRESULT OnListNotify(NMHDR* header);
+
+    HWND m_list = nullptr;
+    int m_id = 0;
+    int m_columns = 0;
+    std::vector<std::wstring> m_cells; // row-major, m_columns cells per row
+    size_t m_shown = 0;
+    bool m_batching = true;
+    bool m_flushPending = false;
+};
+
+} // namespace clientframe

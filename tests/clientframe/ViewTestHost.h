@@ -1,0 +1,229 @@
+// Test stand-ins for the windows around a client view: a main window that records what a view
+// tells it (busy flag, title, history) and a frame with the real bars of a kind that routes its
+// commands and field notifications to the view as the client frame does. The view under test is a
+// minimal subclass of the view base that records the targets it is asked to query.
+#pragma once
+
+#include "app/Messages.h"
+#include "clientframe/SDIView.h"
+#include "clientframe/core/ClientKinds.h"
+#include "framework/Utf.h"
+#include "toolbars/QZFrameBars.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace viewtest {
+
+// Runs the thread's messages until `done` holds or `ms` pass; WM_QUIT is recorded, not obeyed.
+inline bool PumpUntil(const std::function<bool()>& done, DWORD ms, bool* quitSeen = nullptr) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                if (quitSeen) *quitSeen = true;
+                continue;
+            }
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        if (done()) return true;
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms) return done();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(ms - elapsed, 20), QS_ALLINPUT);
+    }
+}
+// Runs the thread's messages for `ms`.
+inline void PumpFor(DWORD ms, bool* quitSeen = nullptr) {
+    PumpUntil([] { return false; }, ms, quitSeen);
+}
+
+class TestMainWindow final : public fw::CWindow {
+public:
+    bool Create() {
+        const wchar_t* cls = L"VantorixViewTestMain";
+        if (!RegisterWindowClass(cls)) return false;
+        return CreateEx(0, cls, L"ViewTestMain", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr);
+    }
+
+    std::vector<int> busy;                // lParam of every SetClientActiveFlag, in order
+    std::vector<std::string> titles;      // every SetClientWindowTitle
+    std::vector<std::string> history;     // every AddHistoryData
+    std::vector<std::string> historyData; // what GetHistoryData answers, by position
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        switch (msg) {
+        case msg::SetClientActiveFlag:
+            busy.push_back(static_cast<int>(lParam));
+            return 0;
+        case msg::SetClientWindowTitle:
+            titles.emplace_back(reinterpret_cast<const char*>(lParam));
+            return 0;
+        case msg::AddHistoryData:
+            history.emplace_back(reinterpret_cast<const char*>(lParam));
+            return 0;
+        case msg::GetHistoryData: {
+            size_t pos = static_cast<size_t>(wParam);
+            auto* buffer = reinterpret_cast<char*>(lParam);
+            if (pos >= historyData.size()) {
+                buffer[0] = '\0';
+                return 1;
+            }
+            lstrcpynA(buffer, historyData[pos].c_str(), 1000);
+            return 0;
+        }
+        default:
+            return Default(msg, wParam, lParam);
+        }
+    }
+};
+
+class TestFrame final : public fw::CWindow, public clientframe::IViewHost {
+public:
+    TestFrame(int kind, HWND main) : m_kind(kind), m_main(main) {}
+    ~TestFrame() override { Destroy(); }
+
+    bool Create(clientframe::CSDIView& view) {
+        const wchar_t* cls = L"VantorixViewTestFrame";
+        if (!RegisterWindowClass(cls, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) return false;
+        if (!CreateEx(0, cls, L"ViewTestFrame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 80, 900, 500,
+                      nullptr, nullptr))
+            return false;
+        if (!m_bars.Create(Hwnd(), m_kind)) return false;
+        m_view = &view;
+        if (!view.Create(*this, Hwnd(), 0xE900)) return false;
+        RECT rc;
+        GetClientRect(Hwnd(), &rc);
+        int top = m_bars.Layout(rc.right);
+        MoveWindow(view.Hwnd(), 0, top, rc.right, rc.bottom - top, TRUE);
+        ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
+        return true;
+    }
+
+    HWND FrameWindow() const override { return Hwnd(); }
+    HWND MainWindow() const override { return m_main; }
+    int ClientIndex() const override { return 7; }
+    HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
+    void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
+    void SetStatusText(std::string_view text) override { status = std::string(text); }
+
+    // Types text into a field the way a user does: the field changes and notifies its parent.
+    void Type(int id, std::string_view text) {
+        HWND field = FieldWindow(id);
+        SetWindowTextW(field, fw::ToWide(text).c_str());
+        wchar_t cls[32] = {};
+        GetClassNameW(field, cls, 32);
+        int code = lstrcmpiW(cls, WC_COMBOBOXW) == 0 ? CBN_EDITCHANGE : EN_CHANGE;
+        SendMessageW(Hwnd(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(field));
+    }
+    void Notify(int id, int code) {
+        SendMessageW(Hwnd(), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(FieldWindow(id)));
+    }
+    std::string Text(int id) const {
+        wchar_t text[512] = {};
+        GetWindowTextW(FieldWindow(id), text, 512);
+        return fw::ToUtf8(text);
+    }
+    void Command(int id) { SendMessageW(Hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+    std::vector<int> commands; // commands that reached the frame (the view passed them on)
+    std::string status = "Ready";
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == WM_COMMAND) {
+            if (m_view && m_view->OnFrameCommand(wParam, lParam)) return 0;
+            commands.push_back(LOWORD(wParam));
+            return 0;
+        }
+        if (msg == WM_DESTROY) m_bars.Destroy();
+        return Default(msg, wParam, lParam);
+    }
+
+private:
+    int m_kind;
+    HWND m_main;
+    toolbars::CQZFrameBars m_bars;
+    clientframe::CSDIView* m_view = nullptr;
+};
+
+// A view that records its queries. With autoFinish each query ends as soon as it starts (as a
+// query whose answer came at once); otherwise it stays open until Stop.
+class TestView final : public clientframe::CSDIView {
+public:
+    TestView(int kind, int defaultPort = 0, bool autoFinish = true)
+        : CSDIView(kind), m_autoFinish(autoFinish) {
+        SetDefaultPort(defaultPort);
+    }
+
+    struct Visit {
+        std::string text;  // "host:port"
+        std::string query; // the query item
+        bool fieldsEnabled = true;
+    };
+    std::vector<Visit> visits;
+    int endQueries = 0;
+    struct Reply {
+        int error = 0;
+        std::string name;
+        uint32_t address = 0; // network order
+    };
+    std::vector<Reply> hostReplies;
+
+    using CSDIView::ActivateFlag;
+    using CSDIView::AddHistoryData;
+    using CSDIView::AddressFieldText;
+    using CSDIView::AppendOutput;
+    using CSDIView::CreateReportList;
+    using CSDIView::ExpandedOutputFile;
+    using CSDIView::GetFocusedControl;
+    using CSDIView::GetHistoryData;
+    using CSDIView::GetHostByName;
+    using CSDIView::LastLookupError;
+    using CSDIView::Lookup;
+    using CSDIView::OutputFile;
+    using CSDIView::OutputType;
+    using CSDIView::QueryFieldText;
+    using CSDIView::QuitClientFlag;
+    using CSDIView::QuitVantorixFlag;
+    using CSDIView::ReportList;
+    using CSDIView::RunsInBackground;
+    using CSDIView::SchedulerTask;
+    using CSDIView::SetClearOutputOnGo;
+    using CSDIView::SetSilentErrors;
+    using CSDIView::ShowError;
+    using CSDIView::SpinValue;
+    using CSDIView::TextPane;
+
+    std::string PaneText() { return TextPane() ? TextPane()->Text() : std::string(); }
+
+protected:
+    void OnStartQuery() override {
+        CSDIView::OnStartQuery();
+        HWND first = Host()->FieldWindow(clientframe::FindClientKind(Kind())->addressFields[0].controlId);
+        visits.push_back(
+            {CurrentTarget().text, CurrentTarget().query, first && IsWindowEnabled(first) != FALSE});
+        if (m_autoFinish) PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+    }
+    void OnEndQuery() override { ++endQueries; }
+    void OnHostByName(const hostent* host, int error) override {
+        Reply r;
+        r.error = error;
+        if (host) {
+            r.name = host->h_name ? host->h_name : "";
+            if (host->h_addr_list && host->h_addr_list[0]) std::memcpy(&r.address, host->h_addr_list[0], 4);
+        }
+        hostReplies.push_back(r);
+        CSDIView::OnHostByName(host, error);
+    }
+
+private:
+    bool m_autoFinish;
+};
+
+} // namespace viewtest
