@@ -299,8 +299,8 @@ def whois_answer(records, query):
 def cmd_whois(args):
     open_log(args.log)
     servers = {}
-    for spec in args.server:
-        name, _, addr = spec.partition("=")
+    for entry in args.server:
+        name, _, addr = entry.partition("=")
         servers[name] = (addr, load_whois_records(os.path.join(args.data, name + ".txt")))
 
     def expand(text, name, local, query):
