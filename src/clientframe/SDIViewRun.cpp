@@ -2,6 +2,8 @@
 // the view.
 #include "clientframe/SDIView.h"
 
+#include "app/TraceFile.h"
+
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "app/core/CommandLine.h"
@@ -67,17 +69,7 @@ void CSDIView::ApplyFieldKeys(const std::string& commandLine) {
 }
 
 std::string CSDIView::ExpandedOutputFile() const {
-    SYSTEMTIME st{};
-    GetLocalTime(&st);
-    std::tm now{};
-    now.tm_year = st.wYear - 1900;
-    now.tm_mon = st.wMonth - 1;
-    now.tm_mday = st.wDay;
-    now.tm_hour = st.wHour;
-    now.tm_min = st.wMinute;
-    now.tm_sec = st.wSecond;
-    now.tm_wday = st.wDayOfWeek;
-    return ExpandOutputFileName(m_outputFile, now);
+    return ExpandOutputFileName(m_outputFile, app::LocalTimeNow());
 }
 
 // ---------------------------------------------------------------------------------------------
