@@ -16,7 +16,6 @@ VX_WINE=$VANTORIX_WINE64
 VX_DIR=$(mktemp -d /tmp/vantorix-e2e.XXXXXX)
 cp "$VX_BIN/Vantorix.exe" "$VX_DIR/"
 vx_pids=()
-vx_failures=0
 
 vx_cleanup() {
   # Close every main window this test may have left, then wait for our own processes.
@@ -88,18 +87,6 @@ vx_wait_exit() { # PID SECONDS: waits for the process; its exit code goes to VX_
   done
 }
 
-check() { # DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what"
-    vx_failures=$((vx_failures + 1))
-  fi
-}
-
-vx_done() {
-  [ "$vx_failures" -eq 0 ] && exit 0
-  echo "$vx_failures check(s) failed"
-  exit 1
-}
+# check DESCRIPTION COMMAND... and check_done, shared with the peers' self-test.
+. "$VX_ROOT/tests/check.sh"
+vx_done() { check_done; }

@@ -4,7 +4,7 @@
 # left behind. Needs root. Prints "ok: ..." / "FAILED: ..." lines; exits non-zero on a failure.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/check.sh"
+. "$here/../check.sh"
 . "$here/peers.sh"
 
 work=$(mktemp -d /tmp/vantorix-peers-test.XXXXXX)
