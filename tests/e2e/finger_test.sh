@@ -3,22 +3,8 @@
 # request bytes are checked at the server; several hosts get session headers; a server that
 # accepts and never answers is ended by the silence limit of an unattended run, or by Stop.
 . "$(dirname "$0")/lib.sh"
-. "$VX_ROOT/tests/peers/peers.sh"
-trap 'peer_stop_all; vx_cleanup' EXIT
+. "$(dirname "$0")/query_lib.sh"
 peer_start finger qotd || exit 1
-
-pane() { vx_driver text "$1" RICHEDIT50W | tr -d '\r'; }
-# Runs one unattended client to its end (Quit Vantorix) and prints its results file without CRs.
-run_to_file() { # NAME COMMAND-LINE
-  local name=$1 file
-  file=$(vx_winpath "$name")
-  rm -f "$VX_DIR/$name"
-  vx_start "$2?Activate?Output File=$file?Quit Vantorix"
-  vx_wait_exit "$VX_LAST_PID" 60
-  RUN_RC=$VX_RC
-}
-body() { tr -d '\r' <"$VX_DIR/$1" | sed -n '4,$p'; } # after the two title lines and the blank line
-crlf_only() { LC_ALL=C awk '!/\r$/ { bad = 1 } END { exit bad }' "$VX_DIR/$1"; }
 
 vx_reg_reset
 vx_reg_dword Finger "Unattended Time-out" 3
@@ -28,7 +14,7 @@ run_to_file finger1.txt "Client=Finger?Server=$PEER_FINGER_ADDR?Query=$PEER_FING
 check "the run ended the program (rc $RUN_RC)" test "$RUN_RC" = 0
 check "results file written" test -s "$VX_DIR/finger1.txt"
 out=$(body finger1.txt)
-check "title line names the output type" grep -q '^# .*, .* [0-9][0-9]:[0-9][0-9]:[0-9][0-9]: Text File$' <(head -n1 "$VX_DIR/finger1.txt" | tr -d '\r')
+check "title line names the output type" title_is finger1.txt "Text File"
 check "header lines" test "$(printf '%s\n' "$out" | sed -n 1,4p)" = \
   "$(printf 'Server: %s\nQuery: %s\nVerbose: No\n' "$PEER_FINGER_ADDR" "$PEER_FINGER_USER")"
 check "the server's answer is in the file" grep -q "Login: $PEER_FINGER_USER" <<<"$out"
@@ -76,7 +62,6 @@ vx_run 20 "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=z?Activate"
 check "interactive client opens" vx_driver wait "Finger - $PEER_QOTD_SILENT_ADDR:17" 20000
 sleep 4
 check "an interactive run waits for Stop" vx_driver wait "Finger - $PEER_QOTD_SILENT_ADDR:17" 100
-status() { vx_driver text "$1" msctls_statusbar32 | tr -d '\r'; }
 check "still connected" grep -q "^Connected to $PEER_QOTD_SILENT_ADDR:17" <<<"$(status "Finger - $PEER_QOTD_SILENT_ADDR:17")"
 vx_driver command "Finger - $PEER_QOTD_SILENT_ADDR:17" 33201
 sleep 1
