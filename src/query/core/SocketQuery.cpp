@@ -116,4 +116,20 @@ std::string IdleTimeoutText(std::string_view host, int port, uint32_t seconds) {
                             static_cast<int>(host.size()), host.data(), port, static_cast<unsigned>(seconds));
 }
 
+uint32_t IdleLimitSeconds(int setting) {
+    if (setting < 1 || setting > 3600) return kUnattendedIdleSeconds;
+    return static_cast<uint32_t>(setting);
+}
+
+size_t ReplyTextRoom(uint64_t shown, size_t textSize) {
+    if (shown >= kMaxReplyTextBytes) return 0;
+    const uint64_t room = kMaxReplyTextBytes - shown;
+    return room < textSize ? static_cast<size_t>(room) : textSize;
+}
+
+std::string ReplyTooLongText() {
+    return platform::Format("\r\nThe reply exceeds %llu bytes; the rest was not read, query ended\r\n",
+                            static_cast<unsigned long long>(kMaxReplyTextBytes));
+}
+
 } // namespace query

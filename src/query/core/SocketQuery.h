@@ -100,5 +100,16 @@ private:
 // "No reply from host:port within N seconds, query ended\r\n": written to the pane and the
 // results file when the idle watch ends a query.
 [[nodiscard]] std::string IdleTimeoutText(std::string_view host, int port, uint32_t seconds);
+// The silence limit of unattended runs as a setting ("Unattended Time-out", seconds) gives it:
+// 1 to 3600 seconds, anything else the default.
+[[nodiscard]] uint32_t IdleLimitSeconds(int setting);
+
+// One query shows at most this much text: a server that floods the connection cannot make the
+// pane (and the memory behind it) grow without end. Real replies stay far below it.
+inline constexpr uint64_t kMaxReplyTextBytes = 4u * 1024u * 1024u;
+// How much of `text` still fits when `shown` bytes of this query's text are out already.
+[[nodiscard]] size_t ReplyTextRoom(uint64_t shown, size_t textSize);
+// "\r\nThe reply exceeds N bytes; the rest was not read, query ended\r\n".
+[[nodiscard]] std::string ReplyTooLongText();
 
 } // namespace query

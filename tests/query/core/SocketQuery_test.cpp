@@ -157,3 +157,30 @@ TEST(SocketQuery, IdleWatch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SocketQuery, IdleLimitSetting) {
+    const struct {
+        int setting;
+        uint32_t seconds;
+    } cases[] = {{30, 30}, {1, 1}, {3600, 3600}, {0, 30}, {-5, 30}, {3601, 30}, {3, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(query::IdleLimitSeconds(c.setting), c.seconds) << c.setting;
+}
+
+TEST(SocketQuery, ReplyTextRoom) {
+    const uint64_t max = query::kMaxReplyTextBytes;
+    const struct {
+        uint64_t shown;
+        size_t size;
+        size_t room;
+    } cases[] = {
+        {0, 512, 512}, {max - 10, 512, 10}, {max - 512, 512, 512}, {max, 1, 0}, {max + 7, 100, 0}, {0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(query::ReplyTextRoom(c.shown, c.size), c.room) << c.shown << " " << c.size;
+    EXPECT_NE(query::ReplyTooLongText().find("4194304 bytes"), std::string::npos);
+}
+
+} // namespace
