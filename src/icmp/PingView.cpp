@@ -76,8 +76,6 @@ void CPingView::OnInitialUpdate() {
 void CPingView::ProcessCommandLine(const std::string& commandLine) {
     icmp::PingSettings s = CurrentSettings();
     icmp::ApplyPingCommandLine(commandLine, s);
-    if (!icmp::IsRawSockets(s.implementation) && icmp::IsRawSockets(m_options.implementation))
-        s.tasks = Tasks();
     ApplySettings(s);
     CICMPView::ProcessCommandLine(commandLine);
     // Started by a command line with Activate: the run begins once the window is up.
