@@ -428,8 +428,9 @@ LRESULT CICMPView::OnICMPThreadReceive(ICMPEchoRecord& r) {
         type = reply->Status;
     }
     if (received && IsMultiTarget() && type != 0) {
-        // Several hosts: only echo replies count; an error message leaves the echo outstanding.
-        StartTask(*task);
+        // Several hosts: only echo replies count. An error message leaves the echo outstanding
+        // until its time-out, which then shows it as unanswered; ending the task on the error
+        // would leave its row without any message.
         return 0;
     }
     if (!received) {
