@@ -81,6 +81,8 @@ public:
 
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }
+    // The frame's menu popup is opening (WM_INITMENUPOPUP).
+    void OnMenuPopup(HMENU popup) { UpdateMenuPopup(popup); }
 
 protected:
     // ---- The virtual operations, in slot order ------------------------------------------------
@@ -247,6 +249,16 @@ protected:
     [[nodiscard]] CAsyncLookup& Lookup() noexcept { return m_lookup; }
     void CancelLookup() { m_lookup.Cancel(); }
 
+    // A command of the menus, accelerators or bars (after the address-bar notifications); true when
+    // carried out. Derived views handle theirs and pass the rest on to the base.
+    virtual bool OnCommand(int id);
+    // A popup of the frame's menu is about to open: derived views check and gray their commands.
+    virtual void UpdateMenuPopup(HMENU popup) { (void)popup; }
+    // A view whose queries overlap (the ICMP views run several tasks at once, each ending with a
+    // Stop) keeps its lookup across the end of one query; it cancels it itself when the run ends.
+    void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }
+    [[nodiscard]] bool Destroying() const noexcept { return m_destroying; }
+
     // Posts a message to the main window / sends one with the time-out (pointers may travel).
     void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
     LRESULT SendToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
@@ -256,7 +268,6 @@ private:
     void OnDestroy();
     void OnContextMenu(POINT screen);
     void OnLookupReply(CAsyncLookup::Kind kind, HANDLE handle, LPARAM lParam);
-    bool OnCommand(int id);
     void SetBusy(bool busy);
     void ApplyFieldKeys(const std::string& commandLine);
     [[nodiscard]] const std::vector<int>& FieldIds() const;
@@ -305,6 +316,7 @@ private:
 
     CAsyncLookup m_lookup;
     int m_lookupStartError = 0;
+    bool m_lookupSpansQueries = false;
 };
 
 // The view class of a kind (CPingView for 151 ...).
