@@ -397,7 +397,6 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return Default(m, wParam, lParam);
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
-        if (m_view) m_view->OnMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
     case WM_COMMAND:
         // The view first (Go, Stop, edit commands, its address-bar fields), then the frame.

@@ -81,8 +81,6 @@ public:
 
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }
-    // The frame's menu popup is opening (WM_INITMENUPOPUP).
-    void OnMenuPopup(HMENU popup) { UpdateMenuPopup(popup); }
 
 protected:
     // ---- The virtual operations, in slot order ------------------------------------------------
@@ -250,10 +248,8 @@ protected:
     void CancelLookup() { m_lookup.Cancel(); }
 
     // A command of the menus, accelerators or bars (after the address-bar notifications); true when
-    // carried out. Derived views handle theirs and pass the rest on to the base.
-    virtual bool OnCommand(int id);
-    // A popup of the frame's menu is about to open: derived views check and gray their commands.
-    virtual void UpdateMenuPopup(HMENU popup) { (void)popup; }
+    // carried out. The base's own commands first, then OnViewCommand.
+    bool OnCommand(int id);
     // A view whose queries overlap (the ICMP views run several tasks at once, each ending with a
     // Stop) keeps its lookup across the end of one query; it cancels it itself when the run ends.
     void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }

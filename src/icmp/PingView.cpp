@@ -93,7 +93,7 @@ void CPingView::Go() {
     CICMPView::Go();
 }
 
-bool CPingView::OnCommand(int id) {
+bool CPingView::OnViewCommand(int id) {
     if (id == kCmdContinuous) {
         if (!IsRunning()) {
             m_options.continuous = !m_options.continuous;
@@ -101,7 +101,7 @@ bool CPingView::OnCommand(int id) {
         }
         return true;
     }
-    return CICMPView::OnCommand(id);
+    return CICMPView::OnViewCommand(id);
 }
 
 void CPingView::UpdateMenuPopup(HMENU popup) {
