@@ -118,6 +118,7 @@ protected:
 private:
     void OpenSocket();
     void OnSelect(WPARAM wParam, LPARAM lParam);
+    void OnSocketEvent(LPARAM lParam);
     void SendPending();
     void ReadStream(bool closing);
     void ReadDatagrams();
@@ -139,12 +140,14 @@ private:
     uint32_t m_receiveCount = 0;
     int m_pending = 0;
     bool m_replyCapped = false;
-    bool m_finishPosted = false; // this query's end is on its way
-    bool m_requestSent = false;  // OnSend has given this query's request
+    bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
+    bool m_finishPosted = false;    // this query's end is on its way
+    bool m_requestSent = false;     // OnSend has given this query's request
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;
     LineSplitter m_splitter;
+    PaneLineBreaker m_paneBreaker;
     IdleWatch m_idle;
     bool m_idleTimer = false;
     uint32_t m_idleLimitSeconds = kUnattendedIdleSeconds;
@@ -152,7 +155,8 @@ private:
     // The results file of the run: written to a temporary file beside the target and renamed over
     // it when the run ends, so an earlier results file survives a run that never finishes.
     HANDLE m_results = INVALID_HANDLE_VALUE;
-    bool m_resultsHasText = false; // anything after the header
+    bool m_resultsHasText = false;  // anything after the header
+    bool m_resultsLineOpen = false; // the last line written has no line end yet
     std::wstring m_resultsPath, m_resultsTemp;
 };
 
