@@ -68,6 +68,8 @@ protected:
 
     // ---- For the derived views -------------------------------------------------------------------
     [[nodiscard]] IcmpMode Mode() const noexcept { return m_mode; }
+    // The engine of the run in progress (it identifies itself by this pointer), or null.
+    [[nodiscard]] const CICMPThread* CurrentEngine() const noexcept { return m_engine.get(); }
     IcmpOptions m_options;
     // Task parameters of the spin fields (their ids are the same in Ping and TraceRoute).
     [[nodiscard]] int Tasks() const;
