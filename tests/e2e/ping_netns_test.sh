@@ -14,7 +14,9 @@ ns_prefix=$(mktemp -d /tmp/vxping-prefix.XXXXXX)
 
 in_a() { ip netns exec "$ns_a" env WINEPREFIX="$ns_prefix/prefix" "$@"; }
 
+ns_keepalive=""
 ns_cleanup() {
+  [ -n "$ns_keepalive" ] && kill "$ns_keepalive" 2>/dev/null
   in_a "$VANTORIX_WINESERVER" -k 2>/dev/null
   in_a "$VANTORIX_WINESERVER" -w 2>/dev/null
   rm -rf "$ns_prefix"
@@ -49,6 +51,9 @@ NFT
 mkdir -p "$ns_prefix/prefix"
 in_a "$VANTORIX_WINESERVER" -p
 in_a "$VX_WINE" wineboot -i >/dev/null 2>&1
+in_a "$VX_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+in_a "$VX_WINE" "$VX_BIN/vxdriver.exe" keepalive VantorixKeepAlive >/dev/null 2>&1 &
+ns_keepalive=$!
 
 ping_run() { # OUT TYPE KEYS...
   local out=$1 type=$2; shift 2
