@@ -20,7 +20,6 @@ namespace {
 
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMs = 50;
-constexpr const char* kUnavailable = "Unavailable";
 constexpr int kPingTtl = 64;
 
 std::string Dotted(const uint8_t* b) {

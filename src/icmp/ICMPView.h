@@ -131,6 +131,8 @@ private:
     void PrepareLookup(Task& task);
     void Resolve();
     void Dequeue(Task& task);
+    // The task a lookup reply is for, or null when none is waiting for one.
+    Task* LookupTask();
 
     // Rows.
     [[nodiscard]] std::optional<size_t> RowOf(uint32_t key) const;

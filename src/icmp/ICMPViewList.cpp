@@ -1,6 +1,7 @@
 // The ICMP view base: report-list rows and columns, the summary line, the tasks' host-name lookups,
 // the Options and View commands, and the results files (File Save and the run-end file).
 #include "icmp/ICMPView.h"
+#include "icmp/core/ReplyTexts.h"
 
 #include "app/Messages.h"
 #include "app/TraceFile.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kSummaryId = 1001;
 constexpr int kSummaryHeight = 16;
-constexpr const char* kUnavailable = "Unavailable";
 
 constexpr int kCmdDontFragment = 33204;
 constexpr int kCmdResolve = 33205;
@@ -224,15 +224,22 @@ void CICMPView::Dequeue(Task& task) {
     if (m_deferredStart.erase(task.key)) StartTask(task);
 }
 
-void CICMPView::OnHostByAddr(const hostent* host, int error) {
-    // The base has taken only the outstanding request's reply; it belongs to the queue's first task.
-    if (!m_runActive || m_resolveQueue.empty()) return;
+CICMPView::Task* CICMPView::LookupTask() {
+    // Like every lookup reply, this one reaches us only when it answers the outstanding request (the
+    // base checks the handle), and only a running view takes it: a late answer cannot set the target
+    // or the name of a task of a newer run. The answer belongs to the queue's first task.
+    if (!m_runActive || m_resolveQueue.empty()) return nullptr;
     Task* task = FindTask(m_resolveQueue.front());
     if (!task) {
         m_resolveQueue.pop_front();
         Resolve();
-        return;
     }
+    return task;
+}
+
+void CICMPView::OnHostByAddr(const hostent* host, int error) {
+    Task* task = LookupTask();
+    if (!task) return;
     task->hostName = (!error && host && host->h_name) ? host->h_name : kUnavailable;
     m_cacheAddress = task->address;
     m_cacheName = task->hostName;
@@ -242,16 +249,8 @@ void CICMPView::OnHostByAddr(const hostent* host, int error) {
 }
 
 void CICMPView::OnHostByName(const hostent* host, int error) {
-    // Like every lookup reply, this one reaches us only when it answers the outstanding request
-    // (the base checks the handle), and only a running view takes it: a late answer cannot set the
-    // target of a newer run.
-    if (!m_runActive || m_resolveQueue.empty()) return;
-    Task* task = FindTask(m_resolveQueue.front());
-    if (!task) {
-        m_resolveQueue.pop_front();
-        Resolve();
-        return;
-    }
+    Task* task = LookupTask();
+    if (!task) return;
     if (!error && host && host->h_addrtype == AF_INET && host->h_addr_list && host->h_addr_list[0]) {
         const auto* b = reinterpret_cast<const uint8_t*>(host->h_addr_list[0]);
         task->address = platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
