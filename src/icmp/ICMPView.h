@@ -64,6 +64,7 @@ protected:
     bool OnCommand(int id) override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    void EditCopy() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // ---- For the derived views -------------------------------------------------------------------
@@ -140,11 +141,13 @@ private:
     void DeleteRowOf(uint32_t key);
     void SetCell(uint32_t key, int column, const std::string& text);
     void ShowSummary();
+    void OnListRightClick();
 
     IcmpMode m_mode;
     HWND m_summary = nullptr;
     bool m_wasMaximized = false;
     bool m_viewDestroying = false;
+    int m_clickRow = -1, m_clickColumn = -1; // the cell under the last right-click
 
     std::unique_ptr<CICMPThread> m_engine;
     std::vector<std::unique_ptr<CICMPThread>> m_finishedEngines;

@@ -18,12 +18,14 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace icmp {
 
 namespace {
 
 constexpr int kSummaryId = 1001;
+constexpr int kContextMenu = 204;
 constexpr int kSummaryHeight = 16;
 
 constexpr int kCmdDontFragment = 33204;
@@ -166,6 +168,57 @@ std::vector<RowCells> CICMPView::RowsOfList() {
         rows.push_back(std::move(cells));
     }
     return rows;
+}
+
+void CICMPView::OnListRightClick() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list) return;
+    POINT screen{};
+    GetCursorPos(&screen);
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(list->ListHwnd(), &hit.pt);
+    const int row = static_cast<int>(
+        SendMessageW(list->ListHwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    m_clickRow = row;
+    m_clickColumn = row >= 0 ? hit.iSubItem : -1;
+    const std::string cell = row >= 0 ? list->Cell(static_cast<size_t>(row), m_clickColumn) : std::string();
+    // "Use in" and "Use as Query in" take a host: an address, or a name that was found.
+    const bool usable = !cell.empty() && (m_clickColumn == kColAddress ||
+                                          (m_clickColumn == kColHostname && cell != kUnavailable));
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kContextMenu));
+    if (!menu) return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        for (UINT position : {0u, 1u})
+            EnableMenuItem(popup, position, MF_BYPOSITION | (usable ? MF_ENABLED : MF_GRAYED));
+        HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
+    }
+    DestroyMenu(menu);
+}
+
+void CICMPView::EditCopy() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || GetFocusedControl() != clientframe::kReportList1Id) {
+        CSDIView::EditCopy();
+        return;
+    }
+    if (m_clickRow < 0 || static_cast<size_t>(m_clickRow) >= list->RowCount() || m_clickColumn < 0) return;
+    const std::string cell = list->Cell(static_cast<size_t>(m_clickRow), m_clickColumn);
+    if (m_clickColumn == kColAddress || m_clickColumn == kColHostname) AddHistoryData(cell);
+    const std::wstring wide = fw::ToWide(cell);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    void* data = block ? GlobalLock(block) : nullptr;
+    if (!data || !OpenClipboard(nullptr)) {
+        if (block) GlobalFree(block);
+        VX_TRACE("CopyToClipboard() (#%d: Internal Error)", __LINE__);
+        return;
+    }
+    std::memcpy(data, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+    CloseClipboard();
 }
 
 // ---------------------------------------------------------------------------------------------
