@@ -31,11 +31,6 @@ std::string DottedAddress(const sockaddr_in& a) {
     return platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
 }
 
-void Trace(const std::string& label, size_t length, const void* data) {
-    if (auto* application = app::AppIfAny(); application && application->NetworkTraceEnabled())
-        application->NetworkTrace(label.c_str(), length, data);
-}
-
 // The filler decided once for the run: a file's bytes are read now, not at every echo.
 DataFiller FillerFor(const std::string& setting, int dataLength) {
     if (!setting.empty() && platform::FileExists(setting)) {
@@ -49,6 +44,11 @@ DataFiller FillerFor(const std::string& setting, int dataLength) {
 }
 
 } // namespace
+
+void TraceMessage(const std::string& label, size_t length, const void* data) {
+    if (auto* application = app::AppIfAny(); application && application->NetworkTraceEnabled())
+        application->NetworkTrace(label.c_str(), length, data);
+}
 
 uint32_t ProgramClock() {
     if (auto* application = app::AppIfAny()) return application->TimeStamp();
@@ -239,8 +239,8 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     r.elapsed = 0;
     r.data = m_dllData.data();
     if (!SendToView(msg::IcmpThreadSend, &r)) return;
-    Trace(platform::Format("ICMP Message out (%s, ICMP.DLL)", DottedAddress(r.address).c_str()), used,
-          m_dllData.data());
+    TraceMessage(platform::Format("ICMP Message out (%s, ICMP.DLL)", DottedAddress(r.address).c_str()), used,
+                 m_dllData.data());
 
     DWORD replies = 0, error = 0;
     const uint32_t before = ProgramClock();
@@ -259,7 +259,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
         const auto* reply = reinterpret_cast<const ICMP_ECHO_REPLY*>(m_dllReply.data());
         received = std::min<int>(reply->DataSize + 28, static_cast<int>(kDllReplyBytes));
     }
-    Trace("ICMP Message in (ICMP.DLL)", static_cast<size_t>(received), m_dllReply.data());
+    TraceMessage("ICMP Message in (ICMP.DLL)", static_cast<size_t>(received), m_dllReply.data());
     r.result = replies ? static_cast<int32_t>(replies) : static_cast<int32_t>(error);
     r.slot = taskKey;
     r.sequence = taskKey;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kTimerMs = 50;
-constexpr const char* kUnavailable = "Unavailable";
 constexpr int kPingTtl = 64;
 
 std::string Dotted(const uint8_t* b) {
@@ -511,6 +510,16 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kTimerId) OnTimer();
         return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        auto* list = ReportList(1);
+        if (header && list && header->hwndFrom == list->ListHwnd() &&
+            header->code == static_cast<UINT>(NM_RCLICK)) {
+            OnListRightClick();
+            return 0;
+        }
+        return CSDIView::WindowProc(message, wParam, lParam);
+    }
     case WM_SIZE: {
         const bool maximized = FrameMaximized();
         if (maximized != m_wasMaximized && ReportList(1)) {

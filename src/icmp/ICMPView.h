@@ -64,10 +64,13 @@ protected:
     bool OnViewCommand(int id) override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    void EditCopy() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // ---- For the derived views -------------------------------------------------------------------
     [[nodiscard]] IcmpMode Mode() const noexcept { return m_mode; }
+    // The engine of the run in progress (it identifies itself by this pointer), or null.
+    [[nodiscard]] const CICMPThread* CurrentEngine() const noexcept { return m_engine.get(); }
     IcmpOptions m_options;
     // Task parameters of the spin fields (their ids are the same in Ping and TraceRoute).
     [[nodiscard]] int Tasks() const;
@@ -129,6 +132,8 @@ private:
     void PrepareLookup(Task& task);
     void Resolve();
     void Dequeue(Task& task);
+    // The task a lookup reply is for, or null when none is waiting for one.
+    Task* LookupTask();
 
     // Rows.
     [[nodiscard]] std::optional<size_t> RowOf(uint32_t key) const;
@@ -136,11 +141,13 @@ private:
     void DeleteRowOf(uint32_t key);
     void SetCell(uint32_t key, int column, const std::string& text);
     void ShowSummary();
+    void OnListRightClick();
 
     IcmpMode m_mode;
     HWND m_summary = nullptr;
     bool m_wasMaximized = false;
     bool m_viewDestroying = false;
+    int m_clickRow = -1, m_clickColumn = -1; // the cell under the last right-click
 
     std::unique_ptr<CICMPThread> m_engine;
     std::vector<std::unique_ptr<CICMPThread>> m_finishedEngines;

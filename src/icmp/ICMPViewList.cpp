@@ -1,6 +1,7 @@
 // The ICMP view base: report-list rows and columns, the summary line, the tasks' host-name lookups,
 // the Options and View commands, and the results files (File Save and the run-end file).
 #include "icmp/ICMPView.h"
+#include "icmp/core/ReplyTexts.h"
 
 #include "app/Messages.h"
 #include "app/TraceFile.h"
@@ -17,14 +18,15 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace icmp {
 
 namespace {
 
 constexpr int kSummaryId = 1001;
+constexpr int kContextMenu = 204;
 constexpr int kSummaryHeight = 16;
-constexpr const char* kUnavailable = "Unavailable";
 
 constexpr int kCmdDontFragment = 33204;
 constexpr int kCmdResolve = 33205;
@@ -168,6 +170,57 @@ std::vector<RowCells> CICMPView::RowsOfList() {
     return rows;
 }
 
+void CICMPView::OnListRightClick() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list) return;
+    POINT screen{};
+    GetCursorPos(&screen);
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(list->ListHwnd(), &hit.pt);
+    const int row = static_cast<int>(
+        SendMessageW(list->ListHwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    m_clickRow = row;
+    m_clickColumn = row >= 0 ? hit.iSubItem : -1;
+    const std::string cell = row >= 0 ? list->Cell(static_cast<size_t>(row), m_clickColumn) : std::string();
+    // "Use in" and "Use as Query in" take a host: an address, or a name that was found.
+    const bool usable = !cell.empty() && (m_clickColumn == kColAddress ||
+                                          (m_clickColumn == kColHostname && cell != kUnavailable));
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kContextMenu));
+    if (!menu) return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        for (UINT position : {0u, 1u})
+            EnableMenuItem(popup, position, MF_BYPOSITION | (usable ? MF_ENABLED : MF_GRAYED));
+        HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
+    }
+    DestroyMenu(menu);
+}
+
+void CICMPView::EditCopy() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || GetFocusedControl() != clientframe::kReportList1Id) {
+        CSDIView::EditCopy();
+        return;
+    }
+    if (m_clickRow < 0 || static_cast<size_t>(m_clickRow) >= list->RowCount() || m_clickColumn < 0) return;
+    const std::string cell = list->Cell(static_cast<size_t>(m_clickRow), m_clickColumn);
+    if (m_clickColumn == kColAddress || m_clickColumn == kColHostname) AddHistoryData(cell);
+    const std::wstring wide = fw::ToWide(cell);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    void* data = block ? GlobalLock(block) : nullptr;
+    if (!data || !OpenClipboard(nullptr)) {
+        if (block) GlobalFree(block);
+        VX_TRACE("CopyToClipboard() (#%d: Internal Error)", __LINE__);
+        return;
+    }
+    std::memcpy(data, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+    CloseClipboard();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Lookups of the tasks' names and addresses
 
@@ -224,15 +277,22 @@ void CICMPView::Dequeue(Task& task) {
     if (m_deferredStart.erase(task.key)) StartTask(task);
 }
 
-void CICMPView::OnHostByAddr(const hostent* host, int error) {
-    // The base has taken only the outstanding request's reply; it belongs to the queue's first task.
-    if (!m_runActive || m_resolveQueue.empty()) return;
+CICMPView::Task* CICMPView::LookupTask() {
+    // Like every lookup reply, this one reaches us only when it answers the outstanding request (the
+    // base checks the handle), and only a running view takes it: a late answer cannot set the target
+    // or the name of a task of a newer run. The answer belongs to the queue's first task.
+    if (!m_runActive || m_resolveQueue.empty()) return nullptr;
     Task* task = FindTask(m_resolveQueue.front());
     if (!task) {
         m_resolveQueue.pop_front();
         Resolve();
-        return;
     }
+    return task;
+}
+
+void CICMPView::OnHostByAddr(const hostent* host, int error) {
+    Task* task = LookupTask();
+    if (!task) return;
     task->hostName = (!error && host && host->h_name) ? host->h_name : kUnavailable;
     m_cacheAddress = task->address;
     m_cacheName = task->hostName;
@@ -242,16 +302,8 @@ void CICMPView::OnHostByAddr(const hostent* host, int error) {
 }
 
 void CICMPView::OnHostByName(const hostent* host, int error) {
-    // Like every lookup reply, this one reaches us only when it answers the outstanding request
-    // (the base checks the handle), and only a running view takes it: a late answer cannot set the
-    // target of a newer run.
-    if (!m_runActive || m_resolveQueue.empty()) return;
-    Task* task = FindTask(m_resolveQueue.front());
-    if (!task) {
-        m_resolveQueue.pop_front();
-        Resolve();
-        return;
-    }
+    Task* task = LookupTask();
+    if (!task) return;
     if (!error && host && host->h_addrtype == AF_INET && host->h_addr_list && host->h_addr_list[0]) {
         const auto* b = reinterpret_cast<const uint8_t*>(host->h_addr_list[0]);
         task->address = platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);

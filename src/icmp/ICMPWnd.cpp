@@ -18,11 +18,6 @@ constexpr wchar_t kWndClass[] = L"CICMPWnd";
 constexpr int kIpTtl = 4;
 constexpr int kIpDontFragment = 14;
 
-void Trace(const std::string& label, size_t length, const void* data) {
-    if (auto* application = app::AppIfAny(); application && application->NetworkTraceEnabled())
-        application->NetworkTrace(label.c_str(), length, data);
-}
-
 } // namespace
 
 CICMPWnd::CICMPWnd(CICMPThread& engine)
@@ -97,7 +92,8 @@ int CICMPWnd::Start(uint32_t taskKey) {
     char dotted[16] = {};
     const auto* b = reinterpret_cast<const uint8_t*>(&r.address.sin_addr);
     snprintf(dotted, sizeof(dotted), "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    Trace(platform::Format("ICMP Message out (%s, Raw Sockets)", dotted), m_packet.size(), m_packet.data());
+    TraceMessage(platform::Format("ICMP Message out (%s, Raw Sockets)", dotted), m_packet.size(),
+                 m_packet.data());
 
     r.address.sin_family = AF_INET;
     r.address.sin_port = 0;
@@ -130,7 +126,7 @@ LRESULT CICMPWnd::OnUDPSelect(WPARAM socketHandle, LPARAM event) {
     const uint32_t now = ProgramClock();
     if (n == SOCKET_ERROR || n <= 0) return 0;
     const std::span<const uint8_t> datagram(m_receive.data(), static_cast<size_t>(n));
-    Trace("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
+    TraceMessage("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
 
     const EchoMatch match = m_table.GetMessageIndex(datagram, now);
     if (!match.Matched()) return 0;

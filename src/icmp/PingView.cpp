@@ -43,10 +43,8 @@ void CPingView::ApplySettings(const icmp::PingSettings& s) {
     UpdateFieldStates();
 }
 
-icmp::PingSettings CPingView::CurrentSettings() {
+icmp::PingSettings CPingView::SettingsNow() const {
     icmp::PingSettings s;
-    ReadListsFromFields();
-    s.hostList = HostList();
     s.implementation = m_options.implementation;
     // With ICMP.DLL the field shows the forced 1; the user's choice is the saved value.
     s.tasks = icmp::IsRawSockets(m_options.implementation) ? Tasks() : m_options.savedTasks;
@@ -60,6 +58,13 @@ icmp::PingSettings CPingView::CurrentSettings() {
     s.continuous = m_options.continuous;
     s.backgroundPriority = m_options.backgroundPriority;
     s.mode = m_options.mode;
+    return s;
+}
+
+icmp::PingSettings CPingView::CurrentSettings() {
+    icmp::PingSettings s = SettingsNow();
+    ReadListsFromFields();
+    s.hostList = HostList();
     return s;
 }
 
@@ -118,22 +123,11 @@ void CPingView::UpdateFieldStates() {
 }
 
 std::vector<std::string> CPingView::HeaderParameterLines() const {
-    icmp::PingParameters p;
-    p.host = AddressFieldText();
-    const auto input = clientframe::ClassifyInput(p.host, clientframe::DiskFiles());
-    p.input = input.form == clientframe::InputForm::File    ? icmp::HostInput::InputFile
-              : input.form == clientframe::InputForm::Range ? icmp::HostInput::AddressRange
-                                                            : icmp::HostInput::Host;
-    p.tasks = Tasks();
-    p.timeout = Timeout();
-    p.delay = Delay();
-    p.packets = Packets();
-    p.packetSize = PacketSize();
-    p.dontFragment = m_options.dontFragment;
-    p.resolveHostnames = m_options.resolve;
-    p.implementation = m_options.implementation;
-    p.mode = m_options.mode;
-    return icmp::ParameterLines(p);
+    const auto input = clientframe::ClassifyInput(AddressFieldText(), clientframe::DiskFiles());
+    const icmp::HostInput kind = input.form == clientframe::InputForm::File    ? icmp::HostInput::InputFile
+                                 : input.form == clientframe::InputForm::Range ? icmp::HostInput::AddressRange
+                                                                               : icmp::HostInput::Host;
+    return icmp::ParameterLines(icmp::HeaderParameters(SettingsNow(), AddressFieldText(), kind));
 }
 
 LRESULT CPingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -22,6 +22,8 @@ protected:
 
 private:
     void ApplySettings(const icmp::PingSettings& s);
+    // The settings as the view holds them now; CurrentSettings adds the host list of the field.
+    [[nodiscard]] icmp::PingSettings SettingsNow() const;
     [[nodiscard]] icmp::PingSettings CurrentSettings();
     bool m_loaded = false;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ping of hosts that do not answer as loopback does, in network namespaces of this test's own: the
 # program runs in namespace A (with a wineserver and prefix of its own there, since Wine's traffic
-# leaves from the wineserver's namespace); namespace B, behind a veth pair, holds 10.99.1.2, which
+# leaves from the wineserver's namespace, and name lookups there fail without a route, so no query
+# leaves this machine either); namespace B, behind a veth pair, holds 10.99.1.2, which
 # drops every echo request, and 10.99.1.3, which refuses them with an ICMP error. Nothing leaves
 # the two namespaces, and both go when the test ends, whatever happens.
 . "$(dirname "$0")/lib.sh"
@@ -14,7 +15,9 @@ ns_prefix=$(mktemp -d /tmp/vxping-prefix.XXXXXX)
 
 in_a() { ip netns exec "$ns_a" env WINEPREFIX="$ns_prefix/prefix" "$@"; }
 
+ns_keepalive=""
 ns_cleanup() {
+  [ -n "$ns_keepalive" ] && kill "$ns_keepalive" 2>/dev/null
   in_a "$VANTORIX_WINESERVER" -k 2>/dev/null
   in_a "$VANTORIX_WINESERVER" -w 2>/dev/null
   rm -rf "$ns_prefix"
@@ -49,6 +52,9 @@ NFT
 mkdir -p "$ns_prefix/prefix"
 in_a "$VANTORIX_WINESERVER" -p
 in_a "$VX_WINE" wineboot -i >/dev/null 2>&1
+in_a "$VX_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+in_a "$VX_WINE" "$VX_BIN/vxdriver.exe" keepalive VantorixKeepAlive >/dev/null 2>&1 &
+ns_keepalive=$!
 
 ping_run() { # OUT TYPE KEYS...
   local out=$1 type=$2; shift 2
@@ -82,4 +88,18 @@ got=$(rows several.txt | sed -E 's/[0-9]+\.[0-9] ms/T ms/')
 want=$(printf '#1 10.99.1.3 (): Request Timed Out, ttl=, T ms\n#2 10.99.1.1 (): Echo Reply, ttl=64, T ms\n')
 check "with several hosts an ICMP error is no answer" test "$(head -n2 <<<"$got")" = "$want"
 [ "$(head -n2 <<<"$got")" = "$want" ] || echo "$got"
+# A name that cannot be resolved, in a list with a host that answers: "Unavailable", and no echo.
+ping_run names.txt "Text File" "Address=127.0.0.1, no-such-host.invalid" Packets=2 Timeout=2 Delay=50 \
+  "Resolve Hostnames=TRUE"
+got=$(rows names.txt | sed -E 's/[0-9]+\.[0-9]( ms|\/)/T\1/g; s/(times \(min\/avg\/max\) ).*/\1T/')
+want=$(printf '#1 127.0.0.1 (localhost): Echo Reply, ttl=64, T ms\n#2 Unavailable (no-such-host.invalid): , ttl=, T ms\n\nOut 1, in 1, loss 0%%, times (min/avg/max) T')
+check "an unresolvable name is Unavailable and gets no echo" test "$got" = "$want"
+[ "$got" = "$want" ] || echo "$got"
+
+# A host file of binary junk: every line is a name that cannot be resolved; the run ends and says so.
+head -c 3000 /dev/urandom | tr '\n#' 'xy' | fold -w 60 >"$VX_DIR/junk.txt"
+printf '\0\1\2\377\r\n127.0.0.1\r\n' >>"$VX_DIR/junk.txt"
+ping_run junk_out.txt "Hosts File" "Address=$(vx_winpath junk.txt)" Packets=1 Timeout=1 Tasks=20 "Resolve Hostnames=FALSE"
+check "a host file of binary junk: the run ends and its answering host is listed" \
+  grep -aq '^127\.0\.0\.1 ' "$VX_DIR/junk_out.txt"
 vx_done

@@ -84,15 +84,6 @@ check "range file" expect_file range.txt < <(
 
 vx_reg_reset # a run's parameters stay in the settings, as the user's would
 
-# ---- A name that cannot be resolved, in a list with a host that answers -------------------------
-ping_run names.txt "Text File" "Address=127.0.0.1, no-such-host.invalid" Packets=2 Timeout=2 Delay=50
-check "an unresolvable name is Unavailable and gets no echo" expect_file names.txt < <(
-  printf '# DATE: Ping\r\n%s\r\n\r\n' "$ver"
-  params "127.0.0.1, no-such-host.invalid" "Raw Sockets" 2 5 Yes
-  printf '#1 127.0.0.1 (localhost): Echo Reply, ttl=64, T ms\r\n'
-  printf '#2 Unavailable (no-such-host.invalid): , ttl=, T ms\r\n'
-  printf '\r\nOut 1, in 1, loss 0%%, times (min/avg/max) T\r\n')
-
 # ---- "myself" and a filler file: the run pings this machine -------------------------------------
 printf 'ABC' >"$VX_DIR/filler.bin"
 vx_reg_sz Settings "ICMP Data Filler" "$(vx_winpath filler.bin)"

@@ -72,6 +72,22 @@ void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s) {
     if (auto v = app::FilterCommandLine(commandLine, "Mode")) s.mode = ViewModeFromName(*v);
 }
 
+PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input) {
+    PingParameters p;
+    p.host = std::move(host);
+    p.input = input;
+    p.tasks = s.EffectiveTasks();
+    p.timeout = s.timeout;
+    p.delay = s.delay;
+    p.packets = s.packets;
+    p.packetSize = s.packetSize;
+    p.dontFragment = s.dontFragment;
+    p.resolveHostnames = s.resolve;
+    p.implementation = s.implementation;
+    p.mode = s.mode;
+    return p;
+}
+
 bool IsMyself(std::string_view host) {
     return host == "me" || host == "ME" || host == "myself" || host == "MYSELF";
 }

@@ -48,6 +48,9 @@ void SavePingSettings(platform::ISettings& store, const PingSettings& s);
 // absent leaves its value. "Address" and the base keys belong to the view base.
 void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s);
 
+// The header's parameter set of a run with these settings on host (what the host box names).
+[[nodiscard]] PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input);
+
 // "me", "ME", "myself" and "MYSELF" stand for this machine.
 [[nodiscard]] bool IsMyself(std::string_view host);
 
