@@ -105,6 +105,7 @@ void CSocketView::OnStartQuery() {
     m_bytesReceived = 0;
     m_replyCapped = false;
     m_splitter.Reset();
+    m_paneBreaker.Reset();
     m_work[0] = '\0';
 
     if (TextPane() && WantsSessionSeparator(IsMultiAddress(), IsMultiQuery(), SilentErrors())) {
@@ -226,6 +227,14 @@ void CSocketView::OpenSocket() {
 
 void CSocketView::OnSelect(WPARAM wParam, LPARAM lParam) {
     if (!IsRunning() || m_socket == INVALID_SOCKET || static_cast<SOCKET>(wParam) != m_socket) return;
+    OnSocketEvent(lParam);
+    if (m_receivedUnshown) {
+        m_receivedUnshown = false;
+        SetStatusText(ReceivingText(m_bytesReceived));
+    }
+}
+
+void CSocketView::OnSocketEvent(LPARAM lParam) {
     const int event = WSAGETSELECTEVENT(lParam);
     const int error = WSAGETSELECTERROR(lParam);
     if (error) {
@@ -355,6 +364,7 @@ void CSocketView::OnIdleTimer() {
     if (m_finishPosted) return;
     AppendOutput(TextPane() && !TextPane()->EndsWithLineEnd() ? "\r\n" : "");
     ShowReceivedText(IdleTimeoutText(CurrentHost(), CurrentPort(), m_idleLimitSeconds));
+    m_receivedUnshown = false;
     FinishQuery();
 }
 
@@ -389,14 +399,14 @@ void CSocketView::ShowReceivedText(std::string_view text) {
     if (m_replyCapped || text.empty()) return;
     size_t room = ReplyTextRoom(m_bytesReceived, text.size());
     std::string_view shown = text.substr(0, room);
-    AppendOutput(shown);
+    AppendOutput(m_paneBreaker.Feed(shown));
     WriteResults(shown);
     m_bytesReceived = AddReceived(m_bytesReceived, shown.size());
-    SetStatusText(ReceivingText(m_bytesReceived));
+    m_receivedUnshown = true; // the status bar follows once per socket event, not per chunk
     if (room < text.size()) {
         m_replyCapped = true;
         std::string notice = ReplyTooLongText();
-        AppendOutput(notice);
+        AppendOutput(m_paneBreaker.Feed(notice));
         WriteResults(notice);
         FinishQuery();
     }

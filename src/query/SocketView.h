@@ -124,6 +124,7 @@ protected:
 private:
     void OpenSocket();
     void OnSelect(WPARAM wParam, LPARAM lParam);
+    void OnSocketEvent(LPARAM lParam);
     void SendPending();
     void ReadStream(bool closing);
     void ReadDatagrams();
@@ -145,12 +146,14 @@ private:
     uint32_t m_receiveCount = 0;
     int m_pending = 0;
     bool m_replyCapped = false;
-    bool m_finishPosted = false; // this query's end is on its way
-    bool m_requestSent = false;  // OnSend has given this query's request
+    bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
+    bool m_finishPosted = false;    // this query's end is on its way
+    bool m_requestSent = false;     // OnSend has given this query's request
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;
     LineSplitter m_splitter;
+    PaneLineBreaker m_paneBreaker;
     IdleWatch m_idle;
     bool m_idleTimer = false;
     uint32_t m_idleLimitSeconds = kUnattendedIdleSeconds;

@@ -116,6 +116,25 @@ std::string IdleTimeoutText(std::string_view host, int port, uint32_t seconds) {
                             static_cast<int>(host.size()), host.data(), port, static_cast<unsigned>(seconds));
 }
 
+std::string PaneLineBreaker::Feed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / kMaxPaneWordBytes * 2);
+    for (const char c : text) {
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') {
+            m_run = 0;
+        } else {
+            const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+            if (m_run >= kMaxPaneWordBytes && !continuation) {
+                out += "\r\n";
+                m_run = 0;
+            }
+            ++m_run;
+        }
+        out += c;
+    }
+    return out;
+}
+
 uint32_t IdleLimitSeconds(int setting) {
     if (setting < 1 || setting > 3600) return kUnattendedIdleSeconds;
     return static_cast<uint32_t>(setting);
