@@ -109,9 +109,10 @@ done
 # With no offset the change is within Wine's tolerance of the current time, so it succeeds.
 clear_trace
 vx_reg_sz Time Offset "0:00"
-run_to_file sync_ok.txt "Client=Time?Server=$PEER_NTP_ADDR?Service=SNTP?Synchronize Clock"
+run_to_file sync_ok.txt "Client=Time?Server=$PEER_NTP_ADDR?Service=SNTP?Synchronize Clock?Scheduler Task=5"
 check "in-tolerance change succeeds ($(clock_targets))" test "$(clock_targets | cut -d' ' -f2)" = 0
 check "and says so" grep -q '^Local clock synchronized with time server$' <(body sync_ok.txt)
+check "the task's event is logged" grep -q 'task 5: Local clock synchronized with time server' "$VX_DIR/Vantorix.trace"
 
 # ---- Bad SNTP answers, one run over the whole list, the clock asked to follow ----------------------
 clear_trace
@@ -175,6 +176,12 @@ check "refused by Wine and said so" grep -q '^Local clock not set: .*(error 1314
 run_to_file bad_time_udp.txt "Client=Time?Server=$(bad 1)?Service=Time?Protocol=UDP"
 check "a short datagram is a corrupted reply" grep -qxF "Received a corrupted response from time server" \
   <(body bad_time_udp.txt)
+
+# A service nobody knows is named, and the one in use says which it is.
+run_to_file unknown.txt "Client=Time?Server=$PEER_TIME_ADDR?Service=NTP?Protocol=TCP"
+check "an unknown service is named" grep -qxF \
+  'Unknown service "NTP" (Time, Daytime or SNTP), the Time service was used' <(body unknown.txt)
+check "and the Time service answered" grep -q '^Delta (Running' <(body unknown.txt)
 
 # ---- Interactive: the menu commands and what they keep ---------------------------------------------
 t="Time - $PEER_NTP_ADDR"
