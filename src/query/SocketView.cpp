@@ -292,8 +292,13 @@ void CSocketView::ReadStream(bool closing) {
     FinishQuery();
 }
 
+bool CSocketView::AcceptDatagram(const sockaddr_in&) {
+    return true;
+}
+
 void CSocketView::ReadDatagrams() {
     char buffer[kReceiveChunkBytes];
+    bool taken = false;
     for (int i = 0; i < kChunksPerReadEvent; ++i) {
         if (m_socket == INVALID_SOCKET || m_finishPosted) return;
         sockaddr_in from{};
@@ -311,14 +316,17 @@ void CSocketView::ReadDatagrams() {
                 return;
             }
         }
-        if (n == 0) break;
         auto* application = app::AppIfAny();
-        if (application && application->NetworkTraceEnabled())
+        if (n > 0 && application && application->NetworkTraceEnabled())
             application->NetworkTrace("UDP Message in", static_cast<size_t>(n), buffer);
+        if (!AcceptDatagram(from)) continue;
+        taken = true;
+        if (n == 0) break;
         OnReceive(n, buffer);
     }
-    // One read event ends a UDP query.
-    FinishQuery();
+    // One datagram from the server ends a UDP query. A read event that brought only datagrams
+    // from elsewhere, or nothing at all (its datagram was read with an earlier event's), does not.
+    if (taken) FinishQuery();
 }
 
 void CSocketView::SendPending() {

@@ -60,6 +60,10 @@ protected:
     // number sends nothing. The default sends the current query and CR LF, and refuses a query that
     // does not fit with a line in the output (the query then ends).
     virtual int OnSend(char* out);
+    // A datagram from `from` was read: false drops it before OnReceive, and the query goes on
+    // waiting for the server's (any host can send to the client's port). The default takes every
+    // datagram.
+    virtual bool AcceptDatagram(const sockaddr_in& from);
     // The client writes its settings back (at destruction, and when a menu flag changes at once).
     virtual void SaveSettings() {}
     // The options dialog's page that the "Options" command opens (0: General).
@@ -80,6 +84,8 @@ protected:
     void SetProtocolChoice(bool offered) noexcept { m_protocolChoice = offered; }
 
     [[nodiscard]] bool Active() const noexcept { return m_active; }
+    // Where the current query goes: address and port in network order.
+    [[nodiscard]] const sockaddr_in& ServerAddress() const noexcept { return m_server; }
     [[nodiscard]] bool QueryIsUdp() const noexcept { return m_udp; }
     [[nodiscard]] uint32_t ConnectTime() const noexcept { return m_connectTime; }
     // The 1024-byte work buffer and the client's receive count (reply reassembly).
