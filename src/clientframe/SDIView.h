@@ -152,6 +152,9 @@ protected:
     virtual void OnEndQuery();
     // 28. Appends text at the end of a text control and scrolls it into view.
     virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
+    // A command (menu, accelerator, button) for the view: Go, Stop and the edit commands here;
+    // derived views take their own first and pass the rest on. True when carried out.
+    virtual bool OnCommand(int id);
 
     // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -239,7 +242,6 @@ private:
     void OnDestroy();
     void OnContextMenu(POINT screen);
     void OnLookupReply(CAsyncLookup::Kind kind, HANDLE handle, LPARAM lParam);
-    bool OnCommand(int id);
     void SetBusy(bool busy);
     void ApplyFieldKeys(const std::string& commandLine);
     [[nodiscard]] const std::vector<int>& FieldIds() const;
