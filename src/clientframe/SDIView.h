@@ -156,9 +156,6 @@ protected:
     virtual void OnEndQuery();
     // 28. Appends text at the end of a text control and scrolls it into view.
     virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
-    // A command (menu, accelerator, button) for the view: Go, Stop and the edit commands here;
-    // derived views take their own first and pass the rest on. True when carried out.
-    virtual bool OnCommand(int id);
 
     // 29. A command the base does not carry out (a derived view's menu items); true when handled.
     virtual bool OnViewCommand(int id);
