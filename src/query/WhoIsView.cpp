@@ -77,10 +77,7 @@ void CWhoIsView::Go() {
     std::string query = FieldText(kQueryField);
     if (query.empty()) return; // nothing to ask
     if (!m_settings.smart) {
-        std::string host = FieldText(kServerField);
-        std::string alias = query::LocalHostAlias(host);
-        if (alias != host) SetFieldText(kServerField, alias);
-        RememberFieldText(kServerField, alias);
+        ReadHostBox();
     } else {
         SetFieldText(kServerField, ""); // the servers come from the list
     }
