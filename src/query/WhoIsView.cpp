@@ -155,6 +155,11 @@ bool CWhoIsView::WriteFileHeader(HANDLE file, std::string_view title) {
 // ---------------------------------------------------------------------------------------------
 // Host box
 
+std::string CWhoIsView::AddressText() const {
+    std::string text = CSocketView::AddressText();
+    return query::IsServerDisplayPlaceholder(text) ? std::string() : text;
+}
+
 void CWhoIsView::UpdateServerDisplay() {
     if (IsRunning()) return;
     if (m_settings.smart) {
