@@ -112,7 +112,9 @@ void CSocketView::OnStartQuery() {
         std::string separator = SessionSeparator(m_sessionHeader, TextPane()->TextLength() > 0, CurrentHost(),
                                                  CurrentPort(), CurrentQuery());
         if (!separator.empty()) AppendOutput(separator);
-        // The results file of several targets says which answer came from where, too.
+        // The results file of several targets says which answer came from where, too; like the
+        // pane, it starts each query on a line of its own.
+        if (m_resultsLineOpen) WriteResults("\r\n");
         WriteResults(SessionSeparator(m_sessionHeader, m_resultsHasText, CurrentHost(), CurrentPort(),
                                       CurrentQuery()));
     }
@@ -431,6 +433,7 @@ void CSocketView::OpenResultsFile() {
         return;
     }
     m_resultsHasText = false;
+    m_resultsLineOpen = false;
     ReadAddressBar();
     WriteFileHeader(m_results, OutputType().empty() ? "Text File" : OutputType());
 }
@@ -438,6 +441,7 @@ void CSocketView::OpenResultsFile() {
 void CSocketView::WriteResults(std::string_view text) {
     if (m_results == INVALID_HANDLE_VALUE || text.empty()) return;
     m_resultsHasText = true;
+    m_resultsLineOpen = text.back() != '\n';
     if (!WriteBytes(m_results, text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
 }
 
@@ -544,6 +548,13 @@ void CSocketView::RememberFieldText(int controlId, const std::string& text) {
         SendMessageW(field, CB_DELETESTRING, static_cast<WPARAM>(kMaxEntries), 0);
     // Deleting and inserting entries can leave the edit showing something else.
     SetFieldText(controlId, text);
+}
+
+void CSocketView::ReadHostBox() {
+    std::string host = FieldText(clientframe::kServerField);
+    std::string alias = LocalHostAlias(host);
+    if (alias != host) SetFieldText(clientframe::kServerField, alias);
+    RememberFieldText(clientframe::kServerField, alias);
 }
 
 void CSocketView::ApplyListSettings(const std::string& hostList, const std::string& queryList,

@@ -118,10 +118,14 @@ inline constexpr size_t kMaxPaneWordBytes = 256;
 class PaneLineBreaker {
 public:
     [[nodiscard]] std::string Feed(std::string_view text);
-    void Reset() { m_run = 0; }
+    void Reset() {
+        m_run = 0;
+        m_sequenceLeft = 0;
+    }
 
 private:
-    size_t m_run = 0; // bytes since the last space, tab or line end
+    size_t m_run = 0;            // bytes since the last space, tab or line end
+    unsigned m_sequenceLeft = 0; // continuation bytes the last lead byte still announces
 };
 // How much of `text` still fits when `shown` bytes of this query's text are out already.
 [[nodiscard]] size_t ReplyTextRoom(uint64_t shown, size_t textSize);

@@ -208,6 +208,9 @@ TEST(SocketQuery, PaneLineBreaker) {
         {"a long line of words is never broken", {prose}, prose},
         {"never inside a UTF-8 sequence", {full.substr(1) + euro + "y"}, full.substr(1) + euro + "\r\ny"},
         {"a sequence that starts at the limit moves whole", {full + euro}, full + "\r\n" + euro},
+        {"stray continuation bytes are broken like others",
+         {std::string(max + 2, '\x80')},
+         std::string(max, '\x80') + "\r\n" + std::string(2, '\x80')},
     };
     for (const auto& c : cases) {
         query::PaneLineBreaker b;
