@@ -355,7 +355,6 @@ void CPortScannerView::Go() {
         RememberInList(Host(), field, text);
     }
     ReadListsFromFields();
-    m_run = m_settings;
     m_resolutionPending = false;
     m_forcedLookup = false;
     m_iterationEnded = false;

@@ -55,6 +55,8 @@ constexpr int kColData = 5;
 // Creating probes
 
 bool CPortScannerView::BeginScan() {
+    // Here rather than in Go: the base's Go takes a number still being typed into a spin field first.
+    m_run = m_settings;
     m_hosts.emplace(AddressFieldText(), std::string_view{}, 0);
     m_report = ReportParameters{};
     m_report.hostForm = FormOf(m_hosts->AddressInput().form);
