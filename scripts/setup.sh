@@ -13,6 +13,8 @@ packages=(
   wine wine64 fonts-wine xvfb xauth x11-utils
   # test peers and network tools used by the test scripts (tests/peers/)
   iproute2 nftables socat procps psmisc util-linux passwd python3
+  # reference tools of the benchmarks (bench/*.sh)
+  iputils-ping fping
   bind9 bind9-dnsutils chrony finger fingerd openbsd-inetd fortune-mod fortunes-min
 )
 

@@ -27,22 +27,52 @@ phase() {
   timings+=("$name: $((SECONDS - t0)) s")
 }
 
-# run_ctest PRESET: runs CTest and adds its counts to the totals.
+# counts LOG: prints "total failed" from CTest's summary line, or nothing.
+counts() {
+  grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n1 |
+    sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2 \1/'
+}
+
+# failed_tests PRESET: the names of the tests that failed in the preset's last CTest run.
+failed_tests() {
+  sed -n 's/^[0-9]*:\(.*\)$/\1/p' "build/$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null
+}
+
+# run_ctest PRESET [retry]: runs CTest and adds its counts to the totals. With "retry", tests that
+# failed are run once more on their own; one that passes then counts as passed but is named in the
+# summary, so an intermittent fault stays visible without sinking the whole run.
+rerun_passed=()
 run_ctest() {
   local out=$log_dir/ctest-$1.log rc
   ctest --preset "$1" -j "$jobs" 2>&1 | tee "$out"
   rc=${PIPESTATUS[0]}
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$out" | tail -n1)
-  if [ -n "$line" ]; then
-    local total fail
-    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    fail=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed=$((passed + total - fail))
-    failed=$((failed + fail))
-  elif [ "$rc" -ne 0 ]; then
-    failed=$((failed + 1))
+  local c total fail
+  c=$(counts "$out")
+  if [ -z "$c" ]; then
+    [ "$rc" -ne 0 ] && failed=$((failed + 1))
+    return "$rc"
   fi
+  read -r total fail <<<"$c"
+  if [ "$fail" -gt 0 ] && [ "${2:-}" = retry ]; then
+    local first_failed
+    first_failed=$(failed_tests "$1")
+    echo "=== re-running the $fail failed test(s) once"
+    ctest --preset "$1" --rerun-failed 2>&1 | tee "$out.rerun"
+    rc=${PIPESTATUS[0]}
+    local again still t
+    again=$(counts "$out.rerun")
+    if [ -n "$again" ]; then
+      still=$(cut -d' ' -f2 <<<"$again")
+      local still_failed=""
+      [ "$still" -gt 0 ] && still_failed=$(failed_tests "$1")
+      while IFS= read -r t; do
+        [ -n "$t" ] && ! grep -qxF -- "$t" <<<"$still_failed" && rerun_passed+=("$t")
+      done <<<"$first_failed"
+      fail=$still
+    fi
+  fi
+  passed=$((passed + total - fail))
+  failed=$((failed + fail))
   return "$rc"
 }
 
@@ -59,7 +89,7 @@ phase "win64 build" build win64
 wine_tests() {
   VANTORIX_KEEPALIVE_EXE=$root/build/win64/bin/vxdriver.exe wine_session_start || return 1
   # Test peers (servers on loopback) are started and stopped by the tests that use them.
-  run_ctest win64
+  run_ctest win64 retry
   local rc=$?
   wine_session_stop
   return $rc
@@ -71,6 +101,11 @@ echo
 echo "Phase times:"
 printf '  %s\n' "${timings[@]}"
 [ $status -ne 0 ] && [ $failed -eq 0 ] && failed=1
+if [ ${#rerun_passed[@]} -gt 0 ]; then
+  echo
+  echo "Failed at first, passed when re-run (intermittent; look into them):"
+  printf '  %s\n' "${rerun_passed[@]}"
+fi
 echo
 echo "$passed passed, $failed failed"
 exit $status

@@ -57,10 +57,16 @@ inline constexpr UINT ServByPort = WM_APP + 0x28;       // view: WSAAsyncGetServ
 // socket notification of that handle queued before it belongs to the closed socket.
 inline constexpr UINT ScanSocketClosed = WM_APP + 0x50;
 
-// ICMP engine <-> ICMP view, always sent with kSendTimeoutMs.
-inline constexpr UINT IcmpEngine0F = WM_APP + 0x0F;
-inline constexpr UINT IcmpEngineFirst = WM_APP + 0x1D; // 0x1D .. 0x23
-inline constexpr UINT IcmpEngineLast = WM_APP + 0x23;
+// ICMP engine <-> ICMP view. Engine-to-view messages are sent with kSendTimeoutMs; wParam is the
+// ICMPEchoRecord (or the error text), lParam the sending CICMPThread. A non-zero answer abandons the echo.
+inline constexpr UINT IcmpSocketSelect = WM_APP + 0x0F; // CICMPWnd: WSAAsyncSelect events of the raw socket
+inline constexpr UINT IcmpThreadStart = WM_APP + 0x1D;  // view -> engine thread (posted), engine -> CICMPWnd (sent); wParam task key
+inline constexpr UINT IcmpThreadError = WM_APP + 0x1E;  // engine -> view; wParam UTF-8 error text
+inline constexpr UINT IcmpThreadVerify = WM_APP + 0x1F; // engine -> view; 0 only for the current engine
+inline constexpr UINT IcmpThreadSend = WM_APP + 0x20;   // engine -> view; the echo is about to leave
+inline constexpr UINT IcmpThreadReceive = WM_APP + 0x21; // engine -> view; an answer, a time-out or a failed send
+inline constexpr UINT IcmpThreadGetData = WM_APP + 0x22; // engine -> view; the view fills destination, TTL, ids
+inline constexpr UINT IcmpSendEcho = WM_APP + 0x23;     // view -> itself (posted); wParam task key
 
 // To a client thread (PostThreadMessage).
 inline constexpr UINT RefreshThread = WM_APP + 0x2A; // the frame refreshes (command 33208)

@@ -115,6 +115,47 @@ void CReportList::DeleteAllRows() {
     if (m_list) SendMessageW(m_list, LVM_DELETEALLITEMS, 0, 0);
 }
 
+void CReportList::InsertRow(size_t row, std::span<const std::string> cells) {
+    if (m_columns == 0) return;
+    const size_t rows = RowCount();
+    if (row >= rows) {
+        AppendRow(cells);
+        return;
+    }
+    std::vector<std::wstring> inserted;
+    for (int c = 0; c < m_columns; ++c)
+        inserted.push_back(static_cast<size_t>(c) < cells.size() ? fw::ToWide(cells[c]) : std::wstring());
+    m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns), inserted.begin(),
+                   inserted.end());
+    // Rows on screen moved: the control learns the count now and repaints from the new row down.
+    Flush();
+    if (m_list) InvalidateRect(m_list, nullptr, FALSE);
+}
+
+void CReportList::DeleteRow(size_t row) {
+    if (row >= RowCount()) return;
+    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns);
+    m_cells.erase(first, first + m_columns);
+    if (m_shown > RowCount()) {
+        m_shown = RowCount();
+        if (m_list) SendMessageW(m_list, LVM_SETITEMCOUNT, static_cast<WPARAM>(m_shown), kCountFlags);
+    }
+    if (m_list) InvalidateRect(m_list, nullptr, FALSE);
+}
+
+void CReportList::RemoveAllColumns() {
+    DeleteAllRows();
+    if (m_list)
+        while (SendMessageW(m_list, LVM_DELETECOLUMN, 0, 0)) {
+        }
+    m_columns = 0;
+}
+
+int CReportList::ColumnWidth(int column) const {
+    if (!m_list || column < 0 || column >= m_columns) return -1;
+    return static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
 void CReportList::ScheduleFlush() {
     if (!m_batching) {
         Flush();

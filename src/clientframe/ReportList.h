@@ -52,6 +52,13 @@ public:
     // Rows the control shows; lags RowCount() until the next flush.
     [[nodiscard]] size_t ShownRowCount() const noexcept { return m_shown; }
     void DeleteAllRows();
+    // Inserts a row before `row` (appends when row is past the end); the rows below move down.
+    void InsertRow(size_t row, std::span<const std::string> cells);
+    void DeleteRow(size_t row);
+    // Deletes every row and column (a new column layout follows).
+    void RemoveAllColumns();
+    // The width of a column in pixels as the user left it; -1 when there is no such column.
+    [[nodiscard]] int ColumnWidth(int column) const;
 
     // Shows every row appended so far.
     void Flush();

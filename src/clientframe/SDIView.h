@@ -75,6 +75,10 @@ public:
     // After creation (and after a transform): the framework's initial update.
     virtual void OnInitialUpdate();
 
+    // A popup of the frame's menu is about to open: derived views enable, disable and check their
+    // own items in it. The base has nothing to set.
+    virtual void UpdateMenuPopup(HMENU popup);
+
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }
 
@@ -152,9 +156,9 @@ protected:
     virtual void OnEndQuery();
     // 28. Appends text at the end of a text control and scrolls it into view.
     virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
-    // A command (menu, accelerator, button) for the view: Go, Stop and the edit commands here;
-    // derived views take their own first and pass the rest on. True when carried out.
-    virtual bool OnCommand(int id);
+
+    // 29. A command the base does not carry out (a derived view's menu items); true when handled.
+    virtual bool OnViewCommand(int id);
 
     // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -187,9 +191,18 @@ protected:
 
     // The target of the current query and the run's inputs.
     [[nodiscard]] const Target& CurrentTarget() const noexcept { return m_target; }
+    // A derived view that chooses its own targets (or rewrites the query it sends) sets them here.
+    void SetCurrentTarget(Target target) { m_target = std::move(target); }
     [[nodiscard]] int DefaultPort() const noexcept { return m_defaultPort; }
     void SetDefaultPort(int port) noexcept { m_defaultPort = port; }
     [[nodiscard]] bool IsMultiTarget() const noexcept { return m_targets && m_targets->IsMultiTarget(); }
+    // Each field on its own: a range, a comma list or a file of entries.
+    [[nodiscard]] bool IsMultiAddress() const noexcept {
+        return m_targets && m_targets->AddressInput().multiTarget;
+    }
+    [[nodiscard]] bool IsMultiQuery() const noexcept {
+        return m_targets && m_targets->QueryInput().multiTarget;
+    }
 
     // Task parameters.
     [[nodiscard]] bool ActivateFlag() const noexcept { return m_activate; }
@@ -208,6 +221,7 @@ protected:
     [[nodiscard]] bool ClearOutputOnGo() const noexcept { return m_clearOutputOnGo; }
     void SetClearOutputOnGo(bool on) noexcept { m_clearOutputOnGo = on; }
     void SetSilentErrors(bool on) noexcept { m_silentErrors = on; }
+    [[nodiscard]] bool SilentErrors() const noexcept { return m_silentErrors; }
     // The printer's page in twips (8.5 x 11 inches without a printer); read on first use.
     [[nodiscard]] SIZE PageSize() const;
 
@@ -232,6 +246,14 @@ protected:
     [[nodiscard]] int LastLookupError() const noexcept { return m_lookupStartError; }
     [[nodiscard]] CAsyncLookup& Lookup() noexcept { return m_lookup; }
     void CancelLookup() { m_lookup.Cancel(); }
+
+    // A command of the menus, accelerators or bars (after the address-bar notifications); true when
+    // carried out. The base's own commands first, then OnViewCommand.
+    bool OnCommand(int id);
+    // A view whose queries overlap (the ICMP views run several tasks at once, each ending with a
+    // Stop) keeps its lookup across the end of one query; it cancels it itself when the run ends.
+    void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }
+    [[nodiscard]] bool Destroying() const noexcept { return m_destroying; }
 
     // Posts a message to the main window / sends one with the time-out (pointers may travel).
     void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
@@ -290,6 +312,7 @@ private:
 
     CAsyncLookup m_lookup;
     int m_lookupStartError = 0;
+    bool m_lookupSpansQueries = false;
 };
 
 // The view class of a kind (CPingView for 151 ...).

@@ -153,7 +153,7 @@ void CSDIView::Stop() {
     if (m_running) {
         OnEndQuery();
         // A lookup of the query that just ended must not answer into the next one.
-        m_lookup.Cancel();
+        if (!m_lookupSpansQueries) m_lookup.Cancel();
         if (!m_destroying && !m_stopRequested && OnPrepareNextQuery(false)) {
             OnStartQuery();
             return;

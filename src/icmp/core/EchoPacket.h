@@ -3,6 +3,7 @@
 // engine thread owns the socket and only hands these bytes to sendto.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,13 @@ inline constexpr size_t kMaxRawEchoData = 65535 - kIpHeaderBytes - kIcmpHeaderBy
 // The send counter of a task (identifier first byte) before its next echo: 1..255, 255 wraps to 1.
 [[nodiscard]] constexpr uint8_t NextSendCounter(uint8_t counter) {
     return counter >= 255 ? uint8_t{1} : static_cast<uint8_t>(counter + 1);
+}
+
+// The four address bytes in network order (as they go into a socket address) of an address held as
+// one number with the first byte most significant (the address parser's form).
+[[nodiscard]] constexpr std::array<uint8_t, 4> AddressBytes(uint32_t address) {
+    return {static_cast<uint8_t>(address >> 24), static_cast<uint8_t>(address >> 16),
+            static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address)};
 }
 
 // RFC 1071 Internet checksum of data, read as 16-bit words high byte first. An odd length is

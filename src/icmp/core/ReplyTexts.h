@@ -19,4 +19,7 @@ namespace icmp {
 // The message type a row shows until an answer arrives.
 inline constexpr const char* kRequestTimedOut = "Request Timed Out";
 
+// The Address or Hostname of a task whose lookup failed.
+inline constexpr const char* kUnavailable = "Unavailable";
+
 } // namespace icmp

@@ -1,0 +1,271 @@
+#include "icmp/ICMPThread.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "app/core/TimeStamp.h"
+#include "icmp/ICMPWnd.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <ipexport.h>
+#include <process.h>
+
+#include <algorithm>
+
+namespace icmp {
+
+namespace {
+
+constexpr DWORD kDllReplyBytes = 65592;
+// IcmpSendEcho takes the data length as a 16-bit number and its reply must fit the buffer.
+constexpr int kMaxDllData = 65500;
+constexpr int32_t kIpPacketTooBig = 11009;
+
+constexpr const char* kDllCause =
+    "\r\nPossible cause:\r\nThe file ICMP.DLL is missing or not supported by this computers socket stack\r\n"
+    "Vantorix also supports RAW sockets as an alternative to ICMP.DLL, refer to the help file for more "
+    "information.";
+
+std::string DottedAddress(const sockaddr_in& a) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&a.sin_addr);
+    return platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+}
+
+// The filler decided once for the run: a file's bytes are read now, not at every echo.
+DataFiller FillerFor(const std::string& setting, int dataLength) {
+    if (!setting.empty() && platform::FileExists(setting)) {
+        auto bytes = platform::ReadWholeFile(setting);
+        std::string head = bytes.value_or(std::string());
+        if (head.size() > static_cast<size_t>(std::max(dataLength, 0)))
+            head.resize(static_cast<size_t>(dataLength));
+        return DataFiller::FromFile(head);
+    }
+    return DataFiller::FromSetting(setting, std::nullopt);
+}
+
+} // namespace
+
+void TraceMessage(const std::string& label, size_t length, const void* data) {
+    if (auto* application = app::AppIfAny(); application && application->NetworkTraceEnabled())
+        application->NetworkTrace(label.c_str(), length, data);
+}
+
+uint32_t ProgramClock() {
+    if (auto* application = app::AppIfAny()) return application->TimeStamp();
+    static const LONGLONG frequency = [] {
+        LARGE_INTEGER f{};
+        QueryPerformanceFrequency(&f);
+        return f.QuadPart;
+    }();
+    LARGE_INTEGER counter{};
+    if (frequency > 1000 && QueryPerformanceCounter(&counter))
+        return app::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
+                                       static_cast<uint64_t>(frequency));
+    return app::TicksToTimeStamp(GetTickCount());
+}
+
+CICMPThread::CICMPThread(EngineParameters parameters)
+    : m_parameters(std::move(parameters)),
+      m_filler(FillerFor(m_parameters.dataFiller, m_parameters.dataLength)) {}
+
+CICMPThread::~CICMPThread() {
+    if (m_thread) {
+        PostQuit();
+        while (!WaitEnded(INFINITE)) {
+        }
+    }
+}
+
+bool CICMPThread::Start(int priority) {
+    m_ready.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!m_ready) return false;
+    unsigned id = 0;
+    auto handle = _beginthreadex(nullptr, 0, &CICMPThread::ThreadEntry, this, CREATE_SUSPENDED, &id);
+    if (!handle) return false;
+    m_thread.reset(reinterpret_cast<HANDLE>(handle));
+    m_threadId = id;
+    SetThreadPriority(m_thread.get(), priority);
+    ResumeThread(m_thread.get());
+    // The thread's queue exists once it signals; a message posted before would be lost.
+    HANDLE wait[] = {m_ready.get(), m_thread.get()};
+    WaitForMultipleObjects(2, wait, FALSE, INFINITE);
+    return true;
+}
+
+bool CICMPThread::PostStart(uint32_t taskKey) const {
+    return m_threadId && PostThreadMessageW(m_threadId, msg::IcmpThreadStart, taskKey, 0);
+}
+
+void CICMPThread::PostQuit() const {
+    if (m_threadId) PostThreadMessageW(m_threadId, WM_QUIT, 0, 0);
+}
+
+bool CICMPThread::WaitEnded(DWORD ms) const {
+    if (!m_thread) return true;
+    // The engine may be sending to this (the view's) thread while we wait: serve those sends.
+    const DWORD start = GetTickCount();
+    for (;;) {
+        HANDLE h = m_thread.get();
+        DWORD left = ms == INFINITE ? INFINITE : ms - std::min(ms, GetTickCount() - start);
+        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, left, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0) return true;
+        if (r != WAIT_OBJECT_0 + 1) return false;
+        MSG m;
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
+unsigned __stdcall CICMPThread::ThreadEntry(void* self) noexcept {
+    try {
+        static_cast<CICMPThread*>(self)->Run();
+    } catch (...) {
+        VX_TRACE("CICMPThread::Run() (#%d: Internal Error)", __LINE__);
+    }
+    return 0;
+}
+
+void CICMPThread::Run() {
+    MSG m;
+    PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // makes the queue
+    SetEvent(m_ready.get());
+    InitInstance();
+    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (m.hwnd == nullptr && m.message == msg::IcmpThreadStart) {
+            OnICMPThreadStart(static_cast<uint32_t>(m.wParam));
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    ExitInstance();
+}
+
+void CICMPThread::InitInstance() {
+    VX_TRACE("CICMPThread::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
+    if (IsRawSockets()) {
+        m_wnd = std::make_unique<CICMPWnd>(*this);
+        if (!m_wnd->Create())
+            ReportError(platform::Format("Unable to start ICMP thread (Error %lu)", GetLastError()));
+        return;
+    }
+    InitIcmpDll();
+}
+
+bool CICMPThread::IsRawSockets() const {
+    return m_parameters.implementation == "Raw Sockets";
+}
+
+bool CICMPThread::InitIcmpDll() {
+    m_icmpDll.reset(LoadLibraryW(L"ICMP.DLL"));
+    if (!m_icmpDll) {
+        ReportError(platform::Format("Unable to load ICMP.DLL (Error %lu)", GetLastError()) + kDllCause);
+        return false;
+    }
+    struct Entry {
+        const char* name;
+        FARPROC* slot;
+    };
+    const Entry entries[] = {{"IcmpCreateFile", reinterpret_cast<FARPROC*>(&m_icmpCreateFile)},
+                             {"IcmpCloseHandle", reinterpret_cast<FARPROC*>(&m_icmpCloseHandle)},
+                             {"IcmpSendEcho", reinterpret_cast<FARPROC*>(&m_icmpSendEcho)}};
+    for (const Entry& e : entries) {
+        *e.slot = GetProcAddress(m_icmpDll.get(), e.name);
+        if (!*e.slot) {
+            ReportError(platform::Format("Unable to locate %s (Error %lu)", e.name, GetLastError()) +
+                        kDllCause);
+            return false;
+        }
+    }
+    m_icmpHandle = m_icmpCreateFile();
+    if (m_icmpHandle == INVALID_HANDLE_VALUE) {
+        ReportError(platform::Format("The function 'IcmpCreateFile' returned error %lu", GetLastError()) +
+                    kDllCause);
+        return false;
+    }
+    m_dllData.assign(static_cast<size_t>(std::clamp(m_parameters.dataLength, 0, kMaxDllData)) + 1, 0);
+    m_dllReply.assign(kDllReplyBytes, 0);
+    return true;
+}
+
+void CICMPThread::ExitInstance() {
+    VX_TRACE("CICMPThread::ExitInstance() (#%d, %s)", __LINE__, VX_FILE);
+    m_wnd.reset();
+    if (m_icmpHandle != INVALID_HANDLE_VALUE && m_icmpCloseHandle) m_icmpCloseHandle(m_icmpHandle);
+    m_icmpHandle = INVALID_HANDLE_VALUE;
+    m_icmpDll.reset();
+}
+
+bool CICMPThread::SendToView(UINT message, ICMPEchoRecord* record) {
+    DWORD_PTR answer = 1;
+    if (!SendMessageTimeoutW(m_parameters.view, message, reinterpret_cast<WPARAM>(record),
+                             reinterpret_cast<LPARAM>(this), SMTO_NORMAL, msg::kSendTimeoutMs, &answer))
+        return false;
+    return answer == 0;
+}
+
+void CICMPThread::ReportError(const std::string& text) {
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(m_parameters.view, msg::IcmpThreadError, reinterpret_cast<WPARAM>(text.c_str()),
+                        reinterpret_cast<LPARAM>(this), SMTO_NORMAL, msg::kSendTimeoutMs, &answer);
+}
+
+void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
+    if (!SendToView(msg::IcmpThreadVerify, nullptr)) return;
+    if (IsRawSockets()) {
+        if (m_wnd && m_wnd->Hwnd()) m_wnd->Start(taskKey);
+        return;
+    }
+    if (m_icmpHandle == INVALID_HANDLE_VALUE || !m_icmpSendEcho) return;
+    DllEcho(taskKey);
+}
+
+void CICMPThread::DllEcho(uint32_t taskKey) {
+    ICMPEchoRecord& r = m_record;
+    r = ICMPEchoRecord{};
+    r.slot = taskKey;
+    if (!SendToView(msg::IcmpThreadGetData, &r)) return;
+
+    IP_OPTION_INFORMATION options{};
+    options.Ttl = static_cast<UCHAR>(std::clamp(r.ttl, 1, 255));
+    options.Flags = m_parameters.dontFragment ? IP_FLAG_DF : 0;
+
+    const int length = std::max(m_parameters.dataLength, 0);
+    const bool fits = length <= kMaxDllData;
+    const size_t used = static_cast<size_t>(std::min(length, kMaxDllData));
+    m_filler.Fill(std::span<uint8_t>(m_dllData.data(), used));
+    if (used % 2) m_dllData[used] = 0;
+    r.slot = taskKey;
+    r.size = length;
+    r.elapsed = 0;
+    r.data = m_dllData.data();
+    if (!SendToView(msg::IcmpThreadSend, &r)) return;
+    TraceMessage(platform::Format("ICMP Message out (%s, ICMP.DLL)", DottedAddress(r.address).c_str()), used,
+                 m_dllData.data());
+
+    DWORD replies = 0, error = 0;
+    const uint32_t before = ProgramClock();
+    if (fits) {
+        replies = m_icmpSendEcho(m_icmpHandle, r.address.sin_addr.s_addr, m_dllData.data(),
+                                 static_cast<WORD>(used), &options, m_dllReply.data(), kDllReplyBytes,
+                                 static_cast<DWORD>(m_parameters.timeoutSeconds) * 1000);
+        error = replies ? 0 : GetLastError();
+    } else {
+        error = kIpPacketTooBig; // more than one echo request can carry; the row says so
+    }
+    r.elapsed = ProgramClock() - before;
+
+    int received = 0;
+    if (replies) {
+        const auto* reply = reinterpret_cast<const ICMP_ECHO_REPLY*>(m_dllReply.data());
+        received = std::min<int>(reply->DataSize + 28, static_cast<int>(kDllReplyBytes));
+    }
+    TraceMessage("ICMP Message in (ICMP.DLL)", static_cast<size_t>(received), m_dllReply.data());
+    r.result = replies ? static_cast<int32_t>(replies) : static_cast<int32_t>(error);
+    r.slot = taskKey;
+    r.sequence = taskKey;
+    r.size = received;
+    r.data = m_dllReply.data();
+    SendToView(msg::IcmpThreadReceive, &r);
+}
+
+} // namespace icmp

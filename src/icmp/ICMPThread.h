@@ -1,0 +1,120 @@
+// The ICMP echo engine of one run of an ICMP view: a worker thread that sends one echo request at a
+// time on the view's behalf and hands back what came of it (the answer, the round-trip time or an
+// error code). It knows no hosts, tasks or rows; for every echo it asks the view, synchronously, for
+// the destination and identifiers, and tells it when the echo leaves and what came back.
+//
+// Two transports, chosen per run: "Raw Sockets" (a raw IPv4 ICMP socket owned by a hidden window of
+// the engine thread, CICMPWnd; several echoes may be outstanding) and "ICMP.DLL" (the system ICMP
+// library loaded at run time; IcmpSendEcho blocks, so one echo at a time).
+//
+// Threads: the view's thread creates, starts, posts to, quits and deletes the engine; everything
+// else runs on the engine thread. The two meet only through the messages of app/Messages.h: the view
+// posts msg::IcmpThreadStart to the thread, the engine sends the view msg::IcmpThreadVerify,
+// GetData, Send, Receive and Error with the 5000 ms time-out and goes on only on a 0 answer. The
+// record it sends lives in the engine and is valid only during that send.
+#pragma once
+
+#include "framework/UniqueHandle.h"
+#include "framework/Win32.h"
+#include "icmp/core/EchoPacket.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace icmp {
+
+// The program clock (100-microsecond units, 32 bits, wrapping); any thread.
+[[nodiscard]] uint32_t ProgramClock();
+// One network-trace entry when packet tracing is on; any thread.
+void TraceMessage(const std::string& label, size_t length, const void* data);
+
+// What the engine and the view exchange for each echo.
+struct ICMPEchoRecord {
+    sockaddr_in address{};      // destination (filled by the view)
+    int32_t ttl = 64;           // time to live of the request (filled by the view)
+    int32_t result = 0;         // raw: bytes received or the socket error of a failed send;
+                                // ICMP.DLL: replies returned, or the system error when none
+    uint32_t elapsed = 0;       // round trip in clock units
+    uint32_t sequence = 0;      // task key; its low 16 bits are the ICMP sequence number
+    int32_t identifierLow = 1;  // the task's send counter, 1..255 (filled by the view)
+    int32_t identifierHigh = 0; // on reception: the client index found in the answer
+    uint32_t slot = 0;          // the task key this echo is for (low 16 bits on raw reception)
+    int32_t size = 0;           // out: data length; in: bytes received, 0 when nothing came
+    const void* data = nullptr; // out: raw: the ICMP message, DLL: the data; in: raw: the IP
+                                // datagram, DLL: the reply buffer (ICMP_ECHO_REPLY, then data)
+};
+
+enum class EngineMode { Ping = 1, TraceRoute = 2 };
+
+struct EngineParameters {
+    HWND view = nullptr; // receives every message
+    int clientIndex = 1; // the identifier's second byte (low 8 bits)
+    std::string implementation = "Raw Sockets";
+    EngineMode mode = EngineMode::Ping;
+    int timeoutSeconds = 5;
+    int dataLength = 32;             // Packet Size
+    std::string dataFiller = "0xAA"; // "0x%X", or the name of a file whose bytes fill the data
+    bool dontFragment = false;
+};
+
+class CICMPWnd;
+
+class CICMPThread {
+public:
+    explicit CICMPThread(EngineParameters parameters);
+    // Waits for the thread without limit when it still runs; post the quit first.
+    ~CICMPThread();
+    CICMPThread(const CICMPThread&) = delete;
+    CICMPThread& operator=(const CICMPThread&) = delete;
+
+    // Starts the thread at the given priority and returns once it can take messages (its set-up
+    // goes on meanwhile; failures reach the view as msg::IcmpThreadError). False when no thread.
+    bool Start(int priority);
+    // One echo for the task (view's thread).
+    bool PostStart(uint32_t taskKey) const;
+    // Asks the thread to end (view's thread); ExitInstance releases what InitInstance acquired.
+    void PostQuit() const;
+    // True once the thread has ended; waits at most ms (serving sent messages meanwhile).
+    [[nodiscard]] bool WaitEnded(DWORD ms) const;
+    [[nodiscard]] const EngineParameters& Parameters() const noexcept { return m_parameters; }
+
+    // For the raw-socket window: sends a message to the view; true when it answered 0.
+    bool SendToView(UINT msg, ICMPEchoRecord* record);
+    void ReportError(const std::string& text);
+    [[nodiscard]] const DataFiller& Filler() const noexcept { return m_filler; }
+
+private:
+    static unsigned __stdcall ThreadEntry(void* self) noexcept;
+    void Run();
+    [[nodiscard]] bool IsRawSockets() const;
+    void InitInstance();
+    void ExitInstance();
+    void OnICMPThreadStart(uint32_t taskKey);
+    bool InitIcmpDll();
+    void DllEcho(uint32_t taskKey);
+
+    EngineParameters m_parameters;
+    DataFiller m_filler;
+    fw::UniqueKernelHandle m_thread;
+    fw::UniqueKernelHandle m_ready;
+    DWORD m_threadId = 0;
+
+    // Raw sockets: the window that owns the socket (the thread's main window).
+    std::unique_ptr<CICMPWnd> m_wnd;
+
+    // ICMP.DLL.
+    using IcmpCreateFileFn = HANDLE(WINAPI*)();
+    using IcmpCloseHandleFn = BOOL(WINAPI*)(HANDLE);
+    using IcmpSendEchoFn = DWORD(WINAPI*)(HANDLE, ULONG, LPVOID, WORD, void*, LPVOID, DWORD, DWORD);
+    fw::UniqueModule m_icmpDll;
+    IcmpCreateFileFn m_icmpCreateFile = nullptr;
+    IcmpCloseHandleFn m_icmpCloseHandle = nullptr;
+    IcmpSendEchoFn m_icmpSendEcho = nullptr;
+    HANDLE m_icmpHandle = INVALID_HANDLE_VALUE;
+    std::vector<uint8_t> m_dllData, m_dllReply;
+    ICMPEchoRecord m_record;
+};
+
+} // namespace icmp

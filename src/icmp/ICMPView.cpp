@@ -1,0 +1,551 @@
+// The ICMP view base: the run, its engine and the echo tasks. Rows, columns, lookups, commands and
+// results files are in ICMPViewList.cpp.
+#include "icmp/ICMPView.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "clientframe/core/TargetInput.h"
+#include "icmp/core/EchoReply.h"
+#include "icmp/core/ReplyTexts.h"
+#include "platform/Text.h"
+
+#include <ipexport.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace icmp {
+
+namespace {
+
+constexpr UINT_PTR kTimerId = 1;
+constexpr UINT kTimerMs = 50;
+constexpr int kPingTtl = 64;
+
+std::string Dotted(const uint8_t* b) {
+    return platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+}
+
+} // namespace
+
+CICMPView::CICMPView(int kind, IcmpMode mode) : CSDIView(kind), m_mode(mode) {
+    SetLookupSpansQueries(true);
+    SetClearOutputOnGo(true);
+}
+
+CICMPView::~CICMPView() {
+    Destroy();
+}
+
+int CICMPView::Tasks() const {
+    return SpinValue(2050);
+}
+int CICMPView::Timeout() const {
+    return SpinValue(2053);
+}
+int CICMPView::Delay() const {
+    return SpinValue(2056);
+}
+int CICMPView::Packets() const {
+    return SpinValue(2059);
+}
+int CICMPView::PacketSize() const {
+    return SpinValue(2062);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run
+
+void CICMPView::Go() {
+    if (IsRunning()) return;
+    // The values the engine is made with: a number typed but not confirmed counts.
+    const int focused = GetFocusedControl();
+    if (focused >= 2050 && focused <= 2068) OnSpinFieldChange(focused, true);
+    ReadAddressBar();
+    if (!ICMPStartup()) return;
+    if (!SetTimer(Hwnd(), kTimerId, kTimerMs, nullptr)) {
+        ShowError("Cannot start a timeout timer");
+        ICMPShutdown();
+        return;
+    }
+    m_timerRunning = true;
+    // Rows are identified by task keys, which start again at 0: old rows go.
+    if (auto* list = ReportList(1)) list->DeleteAllRows();
+    m_rowKeys.clear();
+    m_runActive = true;
+    CSDIView::Go();
+}
+
+void CICMPView::Stop() {
+    CSDIView::Stop();
+    if (IsRunning() || !m_runActive) return; // the run goes on, or there was none
+    m_runActive = false;
+    if (!m_viewDestroying) WriteRunEndResults();
+    ICMPShutdown();
+    if (!m_viewDestroying) UpdateFieldStates();
+}
+
+bool CICMPView::ICMPStartup() {
+    m_tasksCreated = 0;
+    m_activeTasks = 0;
+    m_stop = false;
+    m_hostPassStarted = false;
+    m_totals = RunTotals{};
+    m_cacheName.clear();
+    m_cacheAddress.clear();
+    m_endHop = EndHop();
+    m_tasks.clear();
+    m_slotKeys.clear();
+    m_activeKeys.clear();
+    m_resolveQueue.clear();
+    m_deferredStart.clear();
+
+    EngineParameters p;
+    p.view = Hwnd();
+    p.clientIndex = Host() ? Host()->ClientIndex() : 1;
+    p.implementation = m_options.implementation;
+    p.mode = m_mode == IcmpMode::TraceRoute ? EngineMode::TraceRoute : EngineMode::Ping;
+    p.timeoutSeconds = Timeout();
+    p.dataLength = PacketSize();
+    auto* application = app::AppIfAny();
+    p.dataFiller =
+        application ? application->Settings().GetString("Settings", "ICMP Data Filler", "0xAA") : "0xAA";
+    p.dontFragment = m_options.dontFragment;
+    auto engine = std::make_unique<CICMPThread>(std::move(p));
+    if (!engine->Start(m_options.backgroundPriority ? THREAD_PRIORITY_LOWEST
+                                                    : THREAD_PRIORITY_TIME_CRITICAL)) {
+        ShowError("Unable to start ICMP thread");
+        return false;
+    }
+    m_engine = std::move(engine);
+    ShowSummary();
+    return true;
+}
+
+void CICMPView::ICMPShutdown() {
+    m_totals.allTimes.clear();
+    m_resolveQueue.clear();
+    m_deferredStart.clear();
+    CancelLookup();
+    if (m_engine) {
+        m_engine->PostQuit();
+        m_finishedEngines.push_back(std::move(m_engine));
+    }
+    CollectEngines(false);
+    if (m_timerRunning) KillTimer(Hwnd(), kTimerId);
+    m_timerRunning = false;
+    m_tasks.clear();
+    m_slotKeys.clear();
+    m_activeKeys.clear();
+}
+
+void CICMPView::CollectEngines(bool wait) {
+    // An engine blocked in IcmpSendEcho ends only after its time-out; it is collected later.
+    for (bool ended = true; ended;) {
+        ended = false;
+        for (auto it = m_finishedEngines.begin(); it != m_finishedEngines.end();) {
+            if ((*it)->WaitEnded(wait ? INFINITE : 50)) {
+                it = m_finishedEngines.erase(it);
+                ended = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool CICMPView::OnPrepareNextQuery(bool first) {
+    if (first) m_hostPassStarted = false;
+    while (!m_stop) {
+        const uint32_t limit = IsRawSockets(m_options.implementation) ? static_cast<uint32_t>(Tasks()) : 1u;
+        if (m_activeTasks >= limit) return true;
+        std::string host;
+        if (m_mode == IcmpMode::Ping || !m_hostPassStarted) {
+            const bool firstPass = !m_hostPassStarted;
+            m_hostPassStarted = true;
+            if (CSDIView::OnPrepareNextQuery(firstPass))
+                host = CurrentTarget().host;
+            else
+                m_stop = true;
+        }
+        if (m_mode == IcmpMode::TraceRoute &&
+            m_tasksCreated + static_cast<uint32_t>(StartHop()) > static_cast<uint32_t>(m_endHop))
+            m_stop = true;
+        if (m_stop) break;
+        if (m_mode == IcmpMode::TraceRoute && host.empty()) host = CurrentTarget().host;
+
+        Task& task = CreateTask();
+        if (clientframe::ParseDottedAddress(host)) {
+            task.address = host;
+            if (m_mode == IcmpMode::Ping) PrepareLookup(task);
+            StartTask(task);
+        } else {
+            task.hostName = host;
+            PrepareLookup(task);
+            if (task.resolving) {
+                m_deferredStart.insert(task.key);
+                if (m_mode == IcmpMode::TraceRoute) return true;
+            } else {
+                StartTask(task);
+            }
+        }
+    }
+    return m_activeTasks > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tasks
+
+CICMPView::Task* CICMPView::FindTask(uint32_t key) {
+    auto it = m_tasks.find(key);
+    return it == m_tasks.end() ? nullptr : &it->second;
+}
+
+CICMPView::Task* CICMPView::FindTaskBySlot(uint32_t slot) {
+    // Keys grow without bound in a continuous run; the engine knows only their low 16 bits.
+    auto it = m_slotKeys.find(SequenceOf(slot));
+    return it == m_slotKeys.end() ? nullptr : FindTask(it->second);
+}
+
+CICMPView::Task& CICMPView::CreateTask() {
+    const uint32_t key = m_tasksCreated++;
+    Task& task = m_tasks[key];
+    task.key = key;
+    task.row = key;
+    task.active = true;
+    m_slotKeys[SequenceOf(key)] = key;
+    m_activeKeys.insert(key);
+    ++m_activeTasks;
+    return task;
+}
+
+TaskState CICMPView::StateOf(const Task& task) const {
+    TaskState s;
+    s.mode = m_mode;
+    s.view = m_options.mode;
+    s.multipleHosts = IsMultiTarget();
+    s.sent = task.sent;
+    s.received = task.received;
+    s.tasksCreated = m_tasksCreated;
+    s.packets = static_cast<uint32_t>(Packets());
+    return s;
+}
+
+int CICMPView::NumberOf(const Task& task) const {
+    return m_mode == IcmpMode::TraceRoute ? StartHop() + static_cast<int>(task.key)
+                                          : static_cast<int>(task.key) + 1;
+}
+
+void CICMPView::StartTask(Task& taskIn) {
+    Task* task = &taskIn;
+    if (!task->active) return;
+    if (task->endPending) {
+        EndTask(*task);
+        return;
+    }
+    if (task->address == kUnavailable) {
+        EnsureRow(task->key);
+        SetCell(task->key, kColNumber, std::to_string(NumberOf(*task)));
+        SetCell(task->key, kColAddress, task->address);
+        SetCell(task->key, kColHostname, task->hostName);
+        EndTask(*task);
+        return;
+    }
+    const TaskState state = StateOf(*task);
+    if (IsTaskFinished(state) && !(m_options.continuous && m_mode == IcmpMode::Ping)) {
+        EndTask(*task);
+        return;
+    }
+    if (NextEchoInNewRow(state)) {
+        const std::string address = task->address, hostName = task->hostName;
+        const uint32_t oldKey = task->key;
+        Task& next = CreateTask(); // may move nothing: std::map keeps its elements in place
+        next.address = address;
+        next.hostName = hostName;
+        if (Task* old = FindTask(oldKey)) EndTask(*old);
+        if (next.hostName.empty()) PrepareLookup(next);
+        task = &next;
+    }
+    if (m_mode == IcmpMode::Ping) {
+        EnsureRow(task->key);
+        SetCell(task->key, kColNumber, std::to_string(NumberOf(*task)));
+        SetCell(task->key, kColAddress, task->address);
+        if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+    }
+    if (SendsAtOnce(Delay(), task->sent, IsMultiTarget(), task->key)) {
+        PostMessageW(Hwnd(), msg::IcmpSendEcho, task->key, 0);
+        return;
+    }
+    SetStatusText(platform::Format("Waiting for %d ms", Delay()));
+    task->delayStart = ProgramClock();
+    task->delayPending = true;
+}
+
+void CICMPView::EndTask(Task& task) {
+    if (!task.active) return;
+    if (task.resolving) {
+        task.endPending = true;
+        return;
+    }
+    task.active = false;
+    task.endPending = false;
+    task.delayPending = false;
+    task.awaitingReply = false;
+    m_activeKeys.erase(task.key);
+    if (m_activeTasks > 0) --m_activeTasks;
+    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+}
+
+void CICMPView::OnICMPSendEcho(uint32_t key) {
+    Task* task = m_runActive ? FindTask(key) : nullptr;
+    if (!task || !task->active || !m_engine) return;
+    task->delayPending = false;
+    CountEchoSent(*task, m_totals);
+    ICMPStatistics(*task);
+    // A TraceRoute hop that has answered shows its router, while its echoes still go to the
+    // destination: the destination stays as it was set from the first address.
+    if (m_mode == IcmpMode::Ping || task->received == 0)
+        if (auto a = clientframe::ParseDottedAddress(task->address)) task->destination = AddressBytes(*a);
+    m_engine->PostStart(key);
+}
+
+void CICMPView::ICMPTimeout(Task& task) {
+    if (!m_runActive || !task.active) return;
+    task.awaitingReply = false;
+    if (m_mode == IcmpMode::TraceRoute) {
+        if (NumberOf(task) > m_endHop) {
+            DeleteRowOf(task.key);
+            RemoveStatistics(task, m_totals);
+            EndTask(task);
+            return;
+        }
+        EnsureRow(task.key);
+        SetCell(task.key, kColNumber, std::to_string(NumberOf(task)));
+    }
+    if (task.messageType.empty()) {
+        task.messageType = kRequestTimedOut;
+        SetCell(task.key, kColMessageType, task.messageType);
+    }
+    ICMPStatistics(task);
+    StartTask(task);
+}
+
+void CICMPView::ICMPStatistics(Task& task) {
+    if (m_options.mode == ViewMode::Advanced) {
+        SetCell(task.key, kColPackets, PacketsCell(task));
+        SetCell(task.key, kColLoss, LossCell(task));
+    }
+    ShowSummary();
+}
+
+void CICMPView::OnTimer() {
+    if (!m_runActive) return;
+    const uint32_t now = ProgramClock();
+    const uint32_t delayUnits = static_cast<uint32_t>(Delay()) * 10u;
+    const uint32_t timeoutUnits = static_cast<uint32_t>(Timeout()) * 10000u;
+    // A copy: a time-out may end tasks and start new ones.
+    const std::vector<uint32_t> keys(m_activeKeys.begin(), m_activeKeys.end());
+    for (uint32_t key : keys) {
+        Task* task = FindTask(key);
+        if (!task || !task->active) continue;
+        if (task->delayPending) {
+            if (now - task->delayStart > delayUnits) {
+                task->delayPending = false;
+                PostMessageW(Hwnd(), msg::IcmpSendEcho, key, 0);
+            }
+        } else if (task->awaitingReply && now - task->sendTime > timeoutUnits) {
+            ICMPTimeout(*task);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine's messages
+
+bool CICMPView::IsCurrentEngine(LPARAM lParam) const {
+    return m_engine && reinterpret_cast<const CICMPThread*>(lParam) == m_engine.get();
+}
+
+LRESULT CICMPView::OnICMPThreadError(WPARAM wParam, LPARAM lParam) {
+    if (!IsCurrentEngine(lParam) || !wParam) return 1;
+    ShowError(reinterpret_cast<const char*>(wParam));
+    OnCommand(33201); // the stop request
+    return 0;
+}
+
+LRESULT CICMPView::OnICMPThreadGetData(ICMPEchoRecord& r) {
+    Task* task = FindTask(r.slot);
+    if (!task || !task->active) return 1;
+    r.address = sockaddr_in{};
+    r.address.sin_family = AF_INET;
+    std::memcpy(&r.address.sin_addr, task->destination.data(), 4);
+    r.ttl = m_mode == IcmpMode::TraceRoute ? NumberOf(*task) : kPingTtl;
+    r.sequence = task->key;
+    r.identifierLow = task->sendCounter;
+    return 0;
+}
+
+LRESULT CICMPView::OnICMPThreadSend(ICMPEchoRecord& r) {
+    Task* task = FindTask(r.slot);
+    if (!task || !task->active) return 1;
+    SetStatusText(
+        SentStatusText(m_mode, task->address, NumberOf(*task), IsMultiTarget(), task->sent, Packets()));
+    task->awaitingReply = true;
+    task->sendTime = ProgramClock();
+    return 0;
+}
+
+LRESULT CICMPView::OnICMPThreadReceive(ICMPEchoRecord& r) {
+    Task* task = FindTaskBySlot(r.slot);
+    if (!task || !task->active) return 0;
+    if (task->endPending) {
+        EndTask(*task);
+        return 0;
+    }
+    // Only an echo that is out can be answered: a duplicate or a reply after its time-out is
+    // not counted a second time.
+    if (!task->awaitingReply) return 0;
+    if (r.result == 0) {
+        ICMPTimeout(*task);
+        return 0;
+    }
+    if (!IsSequenceOf(task->key, r.sequence)) return 0;
+
+    const bool raw = IsRawSockets(m_options.implementation);
+    const bool received = r.size > 0 && r.data;
+    IcmpDatagram datagram{};
+    const ICMP_ECHO_REPLY* reply = nullptr;
+    uint32_t type = 0;
+    if (received && raw) {
+        const ParsedDatagram parsed = ParseIcmpDatagram(
+            std::span<const uint8_t>(static_cast<const uint8_t*>(r.data), static_cast<size_t>(r.size)));
+        if (parsed.status != ReplyStatus::Matched) return 0;
+        datagram = parsed.datagram;
+        type = datagram.type;
+    } else if (received) {
+        reply = static_cast<const ICMP_ECHO_REPLY*>(r.data);
+        type = reply->Status;
+    }
+    if (received && IsMultiTarget() && type != 0) {
+        // Several hosts: only echo replies count. An error message leaves the echo outstanding
+        // until its time-out, which then shows it as unanswered; ending the task on the error
+        // would leave its row without any message.
+        return 0;
+    }
+    if (!received) {
+        task->awaitingReply = false;
+        if (m_mode == IcmpMode::TraceRoute) {
+            if (NumberOf(*task) > m_endHop) {
+                DeleteRowOf(task->key);
+                RemoveStatistics(*task, m_totals);
+                EndTask(*task);
+                return 0;
+            }
+            EnsureRow(task->key);
+            SetCell(task->key, kColNumber, std::to_string(NumberOf(*task)));
+        }
+        task->messageType =
+            raw ? GetSocketError(r.result) : GetICMPDLLReplyType(static_cast<uint32_t>(r.result));
+        SetCell(task->key, kColMessageType, task->messageType);
+        ICMPStatistics(*task);
+        StartTask(*task);
+        return 0;
+    }
+
+    if (!CountReply(*task, m_totals, r.elapsed)) return 0;
+    if (m_mode == IcmpMode::TraceRoute) {
+        const int hop = NumberOf(*task);
+        if (type == 0 && hop < m_endHop) {
+            m_endHop = hop;
+            for (auto& [key, other] : m_tasks) {
+                if (NumberOf(other) <= m_endHop) continue;
+                DeleteRowOf(key);
+                RemoveStatistics(other, m_totals);
+                EndTask(other);
+            }
+        }
+        EnsureRow(task->key);
+        SetCell(task->key, kColNumber, std::to_string(hop));
+    }
+    uint8_t source[4] = {};
+    if (raw)
+        std::memcpy(source, datagram.source.data(), 4);
+    else
+        std::memcpy(source, &reply->Address, 4);
+    task->address = Dotted(source);
+    SetCell(task->key, kColAddress, task->address);
+    if (task->hostName.empty()) PrepareLookup(*task);
+    if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+    if (task->messageType.empty() || task->messageType == kRequestTimedOut) {
+        task->messageType = raw ? GetICMPReplyType(datagram.type, datagram.code) : GetICMPDLLReplyType(type);
+        SetCell(task->key, kColMessageType, task->messageType);
+    }
+    task->ttlText = std::to_string(raw ? datagram.ttl : reply->Options.Ttl);
+    SetCell(task->key, kColTtl, task->ttlText);
+    SetCell(task->key, kColTime, FormatTime(r.elapsed));
+    if (m_options.mode == ViewMode::Advanced) SetCell(task->key, kColMinAvgMax, MinAvgMaxCell(*task));
+    ICMPStatistics(*task);
+    StartTask(*task);
+    return 0;
+}
+
+LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case msg::IcmpThreadError:
+        return OnICMPThreadError(wParam, lParam);
+    case msg::IcmpThreadVerify:
+        return IsCurrentEngine(lParam) && m_runActive ? 0 : 1;
+    case msg::IcmpThreadGetData:
+    case msg::IcmpThreadSend:
+    case msg::IcmpThreadReceive: {
+        if (!IsCurrentEngine(lParam) || !wParam || !m_runActive) return 1;
+        auto& record = *reinterpret_cast<ICMPEchoRecord*>(wParam);
+        if (message == msg::IcmpThreadGetData) return OnICMPThreadGetData(record);
+        if (message == msg::IcmpThreadSend) return OnICMPThreadSend(record);
+        return OnICMPThreadReceive(record);
+    }
+    case msg::IcmpSendEcho:
+        OnICMPSendEcho(static_cast<uint32_t>(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == kTimerId) OnTimer();
+        return 0;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        auto* list = ReportList(1);
+        if (header && list && header->hwndFrom == list->ListHwnd() &&
+            header->code == static_cast<UINT>(NM_RCLICK)) {
+            OnListRightClick();
+            return 0;
+        }
+        return CSDIView::WindowProc(message, wParam, lParam);
+    }
+    case WM_SIZE: {
+        const bool maximized = FrameMaximized();
+        if (maximized != m_wasMaximized && ReportList(1)) {
+            SaveColumns(m_wasMaximized);
+            m_wasMaximized = maximized;
+            LoadColumns(true);
+        }
+        return CSDIView::WindowProc(message, wParam, lParam);
+    }
+    case WM_DESTROY: {
+        m_viewDestroying = true;
+        SaveColumns(m_wasMaximized);
+        LRESULT result = CSDIView::WindowProc(message, wParam, lParam);
+        // Engines still running are ended now, however long their last echo takes.
+        if (m_engine) {
+            m_engine->PostQuit();
+            m_finishedEngines.push_back(std::move(m_engine));
+        }
+        for (auto& engine : m_finishedEngines)
+            engine->PostQuit();
+        CollectEngines(true);
+        return result;
+    }
+    default:
+        return CSDIView::WindowProc(message, wParam, lParam);
+    }
+}
+
+} // namespace icmp

@@ -1,0 +1,171 @@
+// The base of the ICMP client views (Ping, later TraceRoute): one echo engine per run, a set of
+// echo tasks (a Ping host or row, a TraceRoute hop) paced by Delay, Timeout, Packets and Tasks, the
+// report list with its Normal and Advanced columns, the running statistics and summary line, the
+// host-name lookups of the tasks, and the run-end results file. The derived view fixes the mode,
+// supplies its settings and the parameter lines of its results-file header.
+//
+// Threads: all of it runs on the client's thread. The engine thread reaches it only through the
+// synchronous messages of app/Messages.h, each checked against the current engine, so an engine of
+// an earlier run changes nothing.
+#pragma once
+
+#include "clientframe/SDIView.h"
+#include "icmp/ICMPThread.h"
+#include "icmp/core/EchoStatistics.h"
+#include "icmp/core/PingSettings.h"
+#include "icmp/core/ResultsFile.h"
+#include "icmp/core/TaskRules.h"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace icmp {
+
+// The options every ICMP view has (its Options and View menus).
+struct IcmpOptions {
+    std::string implementation = "Raw Sockets";
+    bool resolve = true;
+    bool dontFragment = false;
+    bool backgroundPriority = false;
+    bool continuous = false; // Ping only
+    bool gridLines = false;
+    ViewMode mode = ViewMode::Normal;
+    int savedTasks = 5; // Tasks while ICMP.DLL forces 1
+};
+
+class CICMPView : public clientframe::CSDIView {
+public:
+    CICMPView(int kind, IcmpMode mode);
+    ~CICMPView() override;
+
+    [[nodiscard]] const IcmpOptions& Options() const noexcept { return m_options; }
+    [[nodiscard]] const RunTotals& Totals() const noexcept { return m_totals; }
+    [[nodiscard]] std::string SummaryText() const;
+
+protected:
+    // ---- What the derived view supplies ---------------------------------------------------------
+    // The parameter lines of the results-file header ("Host: %s", "Tasks: %d", ...).
+    [[nodiscard]] virtual std::vector<std::string> HeaderParameterLines() const = 0;
+
+    // ---- CSDIView --------------------------------------------------------------------------------
+    void Go() override;
+    void Stop() override;
+    bool OnPrepareNextQuery(bool first) override;
+    void OnStartQuery() override {}
+    void OnHostByName(const hostent* host, int error) override;
+    void OnHostByAddr(const hostent* host, int error) override;
+    bool CreateOutputPanes() override;
+    void LayoutPanes(int width, int height) override;
+    bool OnViewCommand(int id) override;
+    void UpdateMenuPopup(HMENU popup) override;
+    bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    void EditCopy() override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- For the derived views -------------------------------------------------------------------
+    [[nodiscard]] IcmpMode Mode() const noexcept { return m_mode; }
+    // The engine of the run in progress (it identifies itself by this pointer), or null.
+    [[nodiscard]] const CICMPThread* CurrentEngine() const noexcept { return m_engine.get(); }
+    IcmpOptions m_options;
+    // Task parameters of the spin fields (their ids are the same in Ping and TraceRoute).
+    [[nodiscard]] int Tasks() const;
+    [[nodiscard]] int Timeout() const;
+    [[nodiscard]] int Delay() const;
+    [[nodiscard]] int Packets() const;
+    [[nodiscard]] int PacketSize() const;
+    [[nodiscard]] virtual int StartHop() const { return 1; }
+    [[nodiscard]] virtual int EndHop() const { return 30; }
+
+    // Switches the implementation: ICMP.DLL remembers Tasks and shows 1 in a disabled field.
+    void SetImplementation(const std::string& implementation);
+    // Normal or Advanced: saves the columns of the old mode, loads the new mode's.
+    void SetViewMode(ViewMode mode);
+    void LoadColumns(bool reset);
+    void SaveColumns(bool maximized);
+    [[nodiscard]] bool FrameMaximized() const;
+    // Enables the spin fields as an idle ICMP view has them (Tasks only with raw sockets).
+    virtual void UpdateFieldStates();
+
+    // The rows of the report list as cell texts (File Save, printing).
+    [[nodiscard]] std::vector<RowCells> RowsOfList();
+    // The results-file header of a format: title lines, parameter lines, column titles.
+    [[nodiscard]] std::string ResultsHeader(ResultsFormat format) const;
+    // File Save: asks for the file and the format, writes header and rows.
+    void SaveResultsAs();
+    // Writes the header and rows to path in format; false when the file cannot be created.
+    bool SaveResults(const std::string& path, ResultsFormat format);
+    // The run-end results file of an unattended run ("Output File", "Output Type").
+    void WriteRunEndResults();
+
+private:
+    using Task = ICMPTask;
+
+    // Run and engine.
+    bool ICMPStartup();
+    void ICMPShutdown();
+    void CollectEngines(bool wait);
+    [[nodiscard]] bool IsCurrentEngine(LPARAM lParam) const;
+    LRESULT OnICMPThreadError(WPARAM wParam, LPARAM lParam);
+    LRESULT OnICMPThreadGetData(ICMPEchoRecord& r);
+    LRESULT OnICMPThreadSend(ICMPEchoRecord& r);
+    LRESULT OnICMPThreadReceive(ICMPEchoRecord& r);
+    void OnICMPSendEcho(uint32_t key);
+    void OnTimer();
+
+    // Tasks.
+    Task* FindTask(uint32_t key);
+    Task* FindTaskBySlot(uint32_t slot);
+    Task& CreateTask();
+    void StartTask(Task& task);
+    void EndTask(Task& task);
+    void ICMPTimeout(Task& task);
+    void ICMPStatistics(Task& task);
+    [[nodiscard]] TaskState StateOf(const Task& task) const;
+    [[nodiscard]] int NumberOf(const Task& task) const;
+
+    // Lookups.
+    void PrepareLookup(Task& task);
+    void Resolve();
+    void Dequeue(Task& task);
+    // The task a lookup reply is for, or null when none is waiting for one.
+    Task* LookupTask();
+
+    // Rows.
+    [[nodiscard]] std::optional<size_t> RowOf(uint32_t key) const;
+    size_t EnsureRow(uint32_t key);
+    void DeleteRowOf(uint32_t key);
+    void SetCell(uint32_t key, int column, const std::string& text);
+    void ShowSummary();
+    void OnListRightClick();
+
+    IcmpMode m_mode;
+    HWND m_summary = nullptr;
+    bool m_wasMaximized = false;
+    bool m_viewDestroying = false;
+    int m_clickRow = -1, m_clickColumn = -1; // the cell under the last right-click
+
+    std::unique_ptr<CICMPThread> m_engine;
+    std::vector<std::unique_ptr<CICMPThread>> m_finishedEngines;
+    bool m_runActive = false;
+    bool m_timerRunning = false;
+    bool m_stop = false;
+    bool m_hostPassStarted = false;
+    int m_endHop = 30;
+    uint32_t m_tasksCreated = 0;
+    uint32_t m_activeTasks = 0;
+    RunTotals m_totals;
+    std::string m_cacheName, m_cacheAddress;
+    std::map<uint32_t, Task> m_tasks;                  // by full key, in creation order
+    std::unordered_map<uint16_t, uint32_t> m_slotKeys; // low 16 bits -> newest key with them
+    std::set<uint32_t> m_activeKeys;
+    std::deque<uint32_t> m_resolveQueue;
+    std::set<uint32_t> m_deferredStart; // tasks that start once their lookup is done
+    std::vector<uint32_t> m_rowKeys;    // the key of each report-list row, ascending
+};
+
+} // namespace icmp

@@ -1,0 +1,476 @@
+// The ICMP view base: report-list rows and columns, the summary line, the tasks' host-name lookups,
+// the Options and View commands, and the results files (File Save and the run-end file).
+#include "icmp/ICMPView.h"
+#include "icmp/core/ReplyTexts.h"
+
+#include "app/Messages.h"
+#include "app/TraceFile.h"
+#include "app/Vantorix.h"
+#include "app/core/SocketErrors.h"
+#include "app/core/TraceFormat.h"
+#include "clientframe/core/ClientKinds.h"
+#include "clientframe/core/TargetInput.h"
+#include "framework/Controls.h"
+#include "framework/Utf.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace icmp {
+
+namespace {
+
+constexpr int kSummaryId = 1001;
+constexpr int kContextMenu = 204;
+constexpr int kSummaryHeight = 16;
+
+constexpr int kCmdDontFragment = 33204;
+constexpr int kCmdResolve = 33205;
+constexpr int kCmdGridLines = 33217;
+constexpr int kCmdViewSelect = 33230;
+constexpr int kCmdViewNormal = 33231;
+constexpr int kCmdViewAdvanced = 33232;
+constexpr int kCmdRawSockets = 33327;
+constexpr int kCmdIcmpDll = 33328;
+constexpr int kCmdIcmpStatistics = 33374;
+constexpr int kCmdBackgroundPriority = 33376;
+constexpr int kCmdFileSave = 57603;
+constexpr int kCmdTransformNetInfo = 33009;
+constexpr int kTasksField = 2050;
+
+std::string KindName(int kind) {
+    const clientframe::ClientKind* k = clientframe::FindClientKind(kind);
+    return k ? std::string(k->name) : std::string("Ping");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Panes, rows and columns
+
+bool CICMPView::CreateOutputPanes() {
+    clientframe::CReportList* list = CreateReportList(1);
+    if (!list) return false;
+    m_summary = CreateWindowExW(0, L"STATIC", L"",
+                                WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, 0, 0,
+                                0, Hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSummaryId)),
+                                GetModuleHandleW(nullptr), nullptr);
+    if (m_summary) SendMessageW(m_summary, WM_SETFONT, reinterpret_cast<WPARAM>(fw::DefaultGuiFont()), FALSE);
+    RECT rc;
+    GetClientRect(Hwnd(), &rc);
+    LayoutPanes(rc.right, rc.bottom);
+    return true;
+}
+
+void CICMPView::LayoutPanes(int width, int height) {
+    const int listHeight = std::max(0, height - kSummaryHeight);
+    if (auto* list = ReportList(1); list && list->Hwnd())
+        MoveWindow(list->Hwnd(), 0, 0, width, listHeight, TRUE);
+    if (m_summary) MoveWindow(m_summary, 0, listHeight, width, kSummaryHeight, TRUE);
+}
+
+bool CICMPView::FrameMaximized() const {
+    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
+    return frame && IsZoomed(frame);
+}
+
+void CICMPView::LoadColumns(bool reset) {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list) return;
+    auto* application = app::AppIfAny();
+    const std::string key = ColumnsKey(m_options.mode, FrameMaximized());
+    const std::string value =
+        application ? application->Settings().GetString(KindName(Kind()), key, DefaultColumns(m_options.mode))
+                    : DefaultColumns(m_options.mode);
+    const std::vector<int> widths = ParseColumnWidths(value, m_options.mode);
+    if (reset || list->ColumnCount() != ColumnCountOf(m_options.mode)) {
+        list->RemoveAllColumns();
+        m_rowKeys.clear();
+        for (int c = 0; c < ColumnCountOf(m_options.mode); ++c) {
+            int w = widths[static_cast<size_t>(c)];
+            if (w < 0) w = fw::MeasureText(fw::DefaultGuiFont(), ColumnTitle(c)).cx + 15;
+            list->AddColumn(ColumnTitle(c), w);
+        }
+        return;
+    }
+    for (int c = 0; c < list->ColumnCount(); ++c) {
+        int w = widths[static_cast<size_t>(c)];
+        if (w < 0) w = fw::MeasureText(fw::DefaultGuiFont(), ColumnTitle(c)).cx + 15;
+        SendMessageW(list->ListHwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), w);
+    }
+}
+
+void CICMPView::SaveColumns(bool maximized) {
+    clientframe::CReportList* list = ReportList(1);
+    auto* application = app::AppIfAny();
+    if (!list || !application || list->ColumnCount() == 0) return;
+    std::vector<int> widths;
+    for (int c = 0; c < list->ColumnCount(); ++c)
+        widths.push_back(list->ColumnWidth(c));
+    application->Settings().WriteString(KindName(Kind()), ColumnsKey(m_options.mode, maximized),
+                                        FormatColumnWidths(widths));
+}
+
+std::optional<size_t> CICMPView::RowOf(uint32_t key) const {
+    auto it = std::lower_bound(m_rowKeys.begin(), m_rowKeys.end(), key);
+    if (it == m_rowKeys.end() || *it != key) return std::nullopt;
+    return static_cast<size_t>(it - m_rowKeys.begin());
+}
+
+size_t CICMPView::EnsureRow(uint32_t key) {
+    auto it = std::lower_bound(m_rowKeys.begin(), m_rowKeys.end(), key);
+    const size_t row = static_cast<size_t>(it - m_rowKeys.begin());
+    if (it != m_rowKeys.end() && *it == key) return row;
+    m_rowKeys.insert(it, key);
+    if (auto* list = ReportList(1)) {
+        const std::vector<std::string> empty;
+        list->InsertRow(row, empty);
+    }
+    return row;
+}
+
+void CICMPView::DeleteRowOf(uint32_t key) {
+    auto row = RowOf(key);
+    if (!row) return;
+    m_rowKeys.erase(m_rowKeys.begin() + static_cast<std::ptrdiff_t>(*row));
+    if (auto* list = ReportList(1)) list->DeleteRow(*row);
+}
+
+void CICMPView::SetCell(uint32_t key, int column, const std::string& text) {
+    auto row = RowOf(key);
+    auto* list = ReportList(1);
+    if (row && list) list->SetCell(*row, column, text);
+}
+
+std::string CICMPView::SummaryText() const {
+    return SummaryLine(m_totals);
+}
+
+void CICMPView::ShowSummary() {
+    if (m_summary) SetWindowTextW(m_summary, fw::ToWide(SummaryText()).c_str());
+}
+
+std::vector<RowCells> CICMPView::RowsOfList() {
+    std::vector<RowCells> rows;
+    clientframe::CReportList* list = ReportList(1);
+    if (!list) return rows;
+    for (size_t r = 0; r < list->RowCount(); ++r) {
+        RowCells cells;
+        std::string* fields[] = {&cells.number,      &cells.address, &cells.hostName,
+                                 &cells.messageType, &cells.ttl,     &cells.time,
+                                 &cells.minAvgMax,   &cells.packets, &cells.loss};
+        for (int c = 0; c < list->ColumnCount() && c < kColumnCount; ++c)
+            *fields[c] = list->Cell(r, c);
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+void CICMPView::OnListRightClick() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list) return;
+    POINT screen{};
+    GetCursorPos(&screen);
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(list->ListHwnd(), &hit.pt);
+    const int row = static_cast<int>(
+        SendMessageW(list->ListHwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    m_clickRow = row;
+    m_clickColumn = row >= 0 ? hit.iSubItem : -1;
+    const std::string cell = row >= 0 ? list->Cell(static_cast<size_t>(row), m_clickColumn) : std::string();
+    // "Use in" and "Use as Query in" take a host: an address, or a name that was found.
+    const bool usable = !cell.empty() && (m_clickColumn == kColAddress ||
+                                          (m_clickColumn == kColHostname && cell != kUnavailable));
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kContextMenu));
+    if (!menu) return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        for (UINT position : {0u, 1u})
+            EnableMenuItem(popup, position, MF_BYPOSITION | (usable ? MF_ENABLED : MF_GRAYED));
+        HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();
+        TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr);
+    }
+    DestroyMenu(menu);
+}
+
+void CICMPView::EditCopy() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || GetFocusedControl() != clientframe::kReportList1Id) {
+        CSDIView::EditCopy();
+        return;
+    }
+    if (m_clickRow < 0 || static_cast<size_t>(m_clickRow) >= list->RowCount() || m_clickColumn < 0) return;
+    const std::string cell = list->Cell(static_cast<size_t>(m_clickRow), m_clickColumn);
+    if (m_clickColumn == kColAddress || m_clickColumn == kColHostname) AddHistoryData(cell);
+    const std::wstring wide = fw::ToWide(cell);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    void* data = block ? GlobalLock(block) : nullptr;
+    if (!data || !OpenClipboard(nullptr)) {
+        if (block) GlobalFree(block);
+        VX_TRACE("CopyToClipboard() (#%d: Internal Error)", __LINE__);
+        return;
+    }
+    std::memcpy(data, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(block);
+    EmptyClipboard();
+    if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
+    CloseClipboard();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups of the tasks' names and addresses
+
+void CICMPView::PrepareLookup(Task& task) {
+    if (task.resolving) return;
+    if (task.address.empty() && !task.hostName.empty() && task.hostName == m_cacheName)
+        task.address = m_cacheAddress;
+    if (task.hostName.empty() && !task.address.empty() && task.address == m_cacheAddress)
+        task.hostName = m_cacheName;
+    const bool bothKnown = !task.address.empty() && !task.hostName.empty();
+    if (bothKnown || (!m_options.resolve && !task.address.empty())) {
+        if (task.endPending) EndTask(task);
+        return;
+    }
+    task.resolving = true;
+    m_resolveQueue.push_back(task.key);
+    Resolve();
+}
+
+void CICMPView::Resolve() {
+    while (!m_resolveQueue.empty() && !Lookup().Pending()) {
+        Task* task = FindTask(m_resolveQueue.front());
+        if (!task) {
+            m_resolveQueue.pop_front();
+            continue;
+        }
+        if (!task->address.empty() && !task->hostName.empty()) {
+            if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+            Dequeue(*task);
+            continue;
+        }
+        if (!task->address.empty()) {
+            SetStatusText("Resolving " + task->address);
+            auto address = clientframe::ParseDottedAddress(task->address);
+            if (address && GetHostByAddr(htonl(*address)) == 0) return;
+            task->hostName = kUnavailable;
+            if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+        } else {
+            SetStatusText("Resolving " + task->hostName);
+            if (GetHostByName(task->hostName) == 0) return;
+            task->address = kUnavailable;
+        }
+        Dequeue(*task);
+    }
+}
+
+void CICMPView::Dequeue(Task& task) {
+    if (!m_resolveQueue.empty() && m_resolveQueue.front() == task.key) m_resolveQueue.pop_front();
+    task.resolving = false;
+    if (task.endPending) {
+        EndTask(task);
+        return;
+    }
+    if (m_deferredStart.erase(task.key)) StartTask(task);
+}
+
+CICMPView::Task* CICMPView::LookupTask() {
+    // Like every lookup reply, this one reaches us only when it answers the outstanding request (the
+    // base checks the handle), and only a running view takes it: a late answer cannot set the target
+    // or the name of a task of a newer run. The answer belongs to the queue's first task.
+    if (!m_runActive || m_resolveQueue.empty()) return nullptr;
+    Task* task = FindTask(m_resolveQueue.front());
+    if (!task) {
+        m_resolveQueue.pop_front();
+        Resolve();
+    }
+    return task;
+}
+
+void CICMPView::OnHostByAddr(const hostent* host, int error) {
+    Task* task = LookupTask();
+    if (!task) return;
+    task->hostName = (!error && host && host->h_name) ? host->h_name : kUnavailable;
+    m_cacheAddress = task->address;
+    m_cacheName = task->hostName;
+    if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+    Dequeue(*task);
+    Resolve();
+}
+
+void CICMPView::OnHostByName(const hostent* host, int error) {
+    Task* task = LookupTask();
+    if (!task) return;
+    if (!error && host && host->h_addrtype == AF_INET && host->h_addr_list && host->h_addr_list[0]) {
+        const auto* b = reinterpret_cast<const uint8_t*>(host->h_addr_list[0]);
+        task->address = platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+        m_cacheName = task->hostName;
+        m_cacheAddress = task->address;
+    } else {
+        task->address = kUnavailable;
+        if (m_mode == IcmpMode::TraceRoute || !IsMultiTarget()) {
+            ShowError(app::SocketErrorReport("WSAAsyncGetHostByName", error ? error : WSANO_DATA));
+            m_stop = true;
+        }
+    }
+    Dequeue(*task);
+    Resolve();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Options and commands
+
+void CICMPView::UpdateFieldStates() {
+    if (!Host() || IsRunning()) return;
+    if (HWND tasks = Host()->FieldWindow(kTasksField))
+        EnableWindow(tasks, IsRawSockets(m_options.implementation));
+    if (HWND spin = Host()->FieldWindow(kTasksField + 2))
+        EnableWindow(spin, IsRawSockets(m_options.implementation));
+}
+
+void CICMPView::SetImplementation(const std::string& implementation) {
+    const bool wasRaw = IsRawSockets(m_options.implementation);
+    m_options.implementation = IsRawSockets(implementation) ? "Raw Sockets" : "ICMP.DLL";
+    const bool raw = IsRawSockets(m_options.implementation);
+    if (wasRaw && !raw) {
+        m_options.savedTasks = Tasks();
+        SetSpinValue(kTasksField, 1);
+    } else if (!wasRaw && raw) {
+        SetSpinValue(kTasksField, m_options.savedTasks);
+    }
+    UpdateFieldStates();
+}
+
+void CICMPView::SetViewMode(ViewMode mode) {
+    SaveColumns(FrameMaximized());
+    m_options.mode = mode;
+    LoadColumns(true);
+}
+
+bool CICMPView::OnViewCommand(int id) {
+    const bool idle = !IsRunning();
+    switch (id) {
+    case kCmdDontFragment:
+        if (idle) m_options.dontFragment = !m_options.dontFragment;
+        return true;
+    case kCmdResolve:
+        if (idle) m_options.resolve = !m_options.resolve;
+        return true;
+    case kCmdRawSockets:
+        if (idle) SetImplementation("Raw Sockets");
+        return true;
+    case kCmdIcmpDll:
+        if (idle) SetImplementation("ICMP.DLL");
+        return true;
+    case kCmdBackgroundPriority:
+        if (idle) m_options.backgroundPriority = !m_options.backgroundPriority;
+        return true;
+    case kCmdIcmpStatistics:
+        if (idle && Host()) PostMessageW(Host()->FrameWindow(), WM_COMMAND, kCmdTransformNetInfo, 0);
+        return true;
+    case kCmdViewNormal:
+    case kCmdViewAdvanced:
+    case kCmdViewSelect:
+        if (idle) {
+            ViewMode next = id == kCmdViewNormal                 ? ViewMode::Normal
+                            : id == kCmdViewAdvanced             ? ViewMode::Advanced
+                            : m_options.mode == ViewMode::Normal ? ViewMode::Advanced
+                                                                 : ViewMode::Normal;
+            if (next != m_options.mode) SetViewMode(next);
+        }
+        return true;
+    case kCmdGridLines:
+        m_options.gridLines = !m_options.gridLines;
+        if (auto* list = ReportList(1))
+            SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
+                         m_options.gridLines ? LVS_EX_GRIDLINES : 0);
+        return true;
+    case kCmdFileSave:
+        if (idle) SaveResultsAs();
+        return true;
+    default:
+        return CSDIView::OnViewCommand(id);
+    }
+}
+
+void CICMPView::UpdateMenuPopup(HMENU popup) {
+    const bool idle = !IsRunning();
+    const struct {
+        int id;
+        bool checked;
+    } items[] = {{kCmdDontFragment, m_options.dontFragment},
+                 {kCmdResolve, m_options.resolve},
+                 {kCmdRawSockets, IsRawSockets(m_options.implementation)},
+                 {kCmdIcmpDll, !IsRawSockets(m_options.implementation)},
+                 {kCmdBackgroundPriority, m_options.backgroundPriority},
+                 {kCmdViewNormal, m_options.mode == ViewMode::Normal},
+                 {kCmdViewAdvanced, m_options.mode == ViewMode::Advanced},
+                 {kCmdGridLines, m_options.gridLines}};
+    for (const auto& item : items) {
+        CheckMenuItem(popup, static_cast<UINT>(item.id),
+                      MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
+        if (item.id != kCmdGridLines)
+            EnableMenuItem(popup, static_cast<UINT>(item.id), MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+    }
+    EnableMenuItem(popup, kCmdIcmpStatistics, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, kCmdFileSave, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results files
+
+std::string CICMPView::ResultsHeader(ResultsFormat format) const {
+    const std::vector<std::string> lines = HeaderParameterLines();
+    return ResultsFileHeader(app::FileHeader(app::LocalTimeNow(), KindName(Kind())), lines, format,
+                             m_options.mode);
+}
+
+bool CICMPView::WriteFileHeader(HANDLE file, std::string_view) {
+    return app::WriteAll(file, ResultsHeader(ResultsFormat::Text));
+}
+
+bool CICMPView::SaveResults(const std::string& path, ResultsFormat format) {
+    const std::vector<RowCells> rows = RowsOfList();
+    const std::string bytes = SavedResults(ResultsHeader(format), rows, format, m_options.mode);
+    return platform::WriteFileAtomic(path, path + ".tmp", bytes);
+}
+
+void CICMPView::SaveResultsAs() {
+    wchar_t file[MAX_PATH] = L"Results.txt";
+    static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0"
+                                     L"Semicolon Delimited Files (*.txt, *.dat)\0*.txt;*.dat\0"
+                                     L"Hosts/LMHosts Files (HOSTS*, LMHOSTS*)\0hosts*;lmhosts*\0"
+                                     L"All Files (*.*)\0*.*\0";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
+    ofn.lpstrFilter = kFilter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    if (!GetSaveFileNameW(&ofn)) return;
+    const std::string path = fw::ToUtf8(file);
+    if (!SaveResults(path, ResultsFormatFromFilter(static_cast<int>(ofn.nFilterIndex))))
+        ShowError(platform::Format(
+            "Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!", path.c_str()));
+}
+
+void CICMPView::WriteRunEndResults() {
+    if (OutputFile().empty()) return;
+    const std::string path = ExpandedOutputFile();
+    const ResultsFormat format = ResultsFormatFromName(OutputType());
+    std::vector<const ICMPTask*> tasks;
+    for (uint32_t key = 0; key < m_tasksCreated; ++key)
+        tasks.push_back(FindTask(key));
+    const std::string bytes = RunEndResults(ResultsHeader(format), tasks, m_totals, format, m_options.mode);
+    // A file that cannot be written is skipped without a word, as an unattended run has no one to tell;
+    // the trace says so.
+    if (!platform::WriteFileAtomic(path, path + ".tmp", bytes))
+        VX_TRACE("CICMPView::WriteRunEndResults() (#%d: cannot write %s)", __LINE__, path.c_str());
+}
+
+} // namespace icmp

@@ -1,0 +1,158 @@
+#include "icmp/ICMPWnd.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "app/core/SocketErrors.h"
+#include "platform/Text.h"
+
+#include <ws2tcpip.h>
+
+#include <algorithm>
+
+namespace icmp {
+
+namespace {
+
+constexpr wchar_t kWndClass[] = L"CICMPWnd";
+// Windows' own option numbers at level IPPROTO_IP (the headers of some SDKs differ).
+constexpr int kIpTtl = 4;
+constexpr int kIpDontFragment = 14;
+
+} // namespace
+
+CICMPWnd::CICMPWnd(CICMPThread& engine)
+    : m_engine(engine), m_table(static_cast<uint8_t>(engine.Parameters().clientIndex & 0xFF)),
+      m_receive(kReceiveBufferBytes) {}
+
+CICMPWnd::~CICMPWnd() {
+    m_socket.reset(); // closes; no further notification can arrive for a window that is going
+    Destroy();
+}
+
+bool CICMPWnd::Create() {
+    if (!RegisterWindowClass(kWndClass)) return false;
+    if (!CreateEx(WS_EX_TOOLWINDOW, kWndClass, kWndClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr))
+        return false;
+    m_socket.reset(socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
+    if (!m_socket) {
+        m_engine.ReportError(app::SocketErrorReport("socket", WSAGetLastError()));
+        return true;
+    }
+    // One registration for the socket's life: every datagram becomes a notification here.
+    if (WSAAsyncSelect(m_socket.get(), Hwnd(), msg::IcmpSocketSelect, FD_READ | FD_WRITE) == SOCKET_ERROR) {
+        m_engine.ReportError(app::SocketErrorReport("WSAAsyncSelect", WSAGetLastError()));
+        m_socket.reset();
+    }
+    return true;
+}
+
+bool CICMPWnd::SetOption(int option, int value, const char* name) {
+    if (setsockopt(m_socket.get(), IPPROTO_IP, option, reinterpret_cast<const char*>(&value),
+                   sizeof(value)) == 0)
+        return true;
+    m_engine.ReportError(app::SocketErrorReport(name, WSAGetLastError()));
+    return false;
+}
+
+int CICMPWnd::Start(uint32_t taskKey) {
+    if (!m_socket) return 1;
+    ICMPEchoRecord& r = m_record;
+    r = ICMPEchoRecord{};
+    r.slot = taskKey;
+    if (!m_engine.SendToView(msg::IcmpThreadGetData, &r)) return 1;
+
+    const EngineParameters& p = m_engine.Parameters();
+    // The options stay on the socket; they are set again only when they change.
+    if (p.mode == EngineMode::TraceRoute && r.ttl != m_currentTtl) {
+        if (!SetOption(kIpTtl, r.ttl, "setsockopt(IP_TTL)")) return 1;
+        m_currentTtl = r.ttl;
+    }
+    if (p.dontFragment && !m_dontFragmentSet) {
+        if (!SetOption(kIpDontFragment, 1, "setsockopt(IP_DONTFRAGMENT)")) return 1;
+        m_dontFragmentSet = true;
+    }
+
+    // Build: while it is being built the slot answers nothing, so a late answer to the task's
+    // previous echo cannot be timed against a send time that is not yet there.
+    const size_t length = static_cast<size_t>(std::max(p.dataLength, 0));
+    m_table.Prepare(taskKey);
+    EchoIdentity id;
+    id.sendCounter = static_cast<uint8_t>(std::clamp(r.identifierLow, 1, 255));
+    id.clientIndex = m_table.IdentifierHigh();
+    id.taskKey = taskKey;
+    std::vector<uint8_t> data = m_engine.Filler().Data(length);
+    m_packet = BuildEchoRequest(id, data);
+
+    r.elapsed = 0;
+    r.slot = taskKey;
+    r.size = static_cast<int32_t>(length);
+    r.data = m_packet.data();
+    if (!m_engine.SendToView(msg::IcmpThreadSend, &r)) return 1;
+
+    char dotted[16] = {};
+    const auto* b = reinterpret_cast<const uint8_t*>(&r.address.sin_addr);
+    snprintf(dotted, sizeof(dotted), "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+    TraceMessage(platform::Format("ICMP Message out (%s, Raw Sockets)", dotted), m_packet.size(),
+                 m_packet.data());
+
+    r.address.sin_family = AF_INET;
+    r.address.sin_port = 0;
+    m_table.MarkSent(taskKey, ProgramClock());
+    const int sent = sendto(m_socket.get(), reinterpret_cast<const char*>(m_packet.data()),
+                            static_cast<int>(m_packet.size()), 0,
+                            reinterpret_cast<const sockaddr*>(&r.address), sizeof(r.address));
+    if (sent == SOCKET_ERROR || static_cast<size_t>(sent) < m_packet.size()) {
+        const int error = sent == SOCKET_ERROR ? WSAGetLastError() : WSAEMSGSIZE;
+        m_table.Cancel(taskKey);
+        r.result = error;
+        r.size = 0;
+        r.slot = taskKey;
+        r.sequence = taskKey;
+        r.data = nullptr;
+        m_engine.SendToView(msg::IcmpThreadReceive, &r);
+    }
+    return 0;
+}
+
+LRESULT CICMPWnd::OnUDPSelect(WPARAM socketHandle, LPARAM event) {
+    if (!m_socket || static_cast<SOCKET>(socketHandle) != m_socket.get() || WSAGETSELECTERROR(event) != 0)
+        return 1;
+    if (WSAGETSELECTEVENT(event) != FD_READ) return 0;
+    sockaddr_in from{};
+    int fromLength = sizeof(from);
+    const int n =
+        recvfrom(m_socket.get(), reinterpret_cast<char*>(m_receive.data()),
+                 static_cast<int>(m_receive.size()), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    const uint32_t now = ProgramClock();
+    if (n == SOCKET_ERROR || n <= 0) return 0;
+    const std::span<const uint8_t> datagram(m_receive.data(), static_cast<size_t>(n));
+    TraceMessage("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
+
+    const EchoMatch match = m_table.GetMessageIndex(datagram, now);
+    if (!match.Matched()) return 0;
+    ICMPEchoRecord& r = m_record;
+    r = ICMPEchoRecord{};
+    r.result = n;
+    r.size = n;
+    r.elapsed = match.elapsed;
+    r.sequence = match.datagram.sequence;
+    r.identifierLow = match.datagram.identifierLow;
+    r.identifierHigh = match.datagram.identifierHigh;
+    r.slot = match.slot;
+    r.data = datagram.data();
+    m_engine.SendToView(msg::IcmpThreadReceive, &r);
+    return 0;
+}
+
+LRESULT CICMPWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case msg::IcmpSocketSelect:
+        return OnUDPSelect(wParam, lParam);
+    case msg::IcmpThreadStart:
+        return Start(static_cast<uint32_t>(wParam));
+    default:
+        return Default(message, wParam, lParam);
+    }
+}
+
+} // namespace icmp

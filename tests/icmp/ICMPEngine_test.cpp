@@ -1,0 +1,210 @@
+// The echo engine against the kernel's loopback answers, over raw sockets and the system ICMP
+// library: what it asks the view for, what it sends, what it hands back, and how it treats absurd
+// sizes, filler files that are missing or empty, and a view that no longer wants its echoes.
+#include "app/Messages.h"
+#include "framework/Window.h"
+#include "icmp/ICMPThread.h"
+#include "icmp/core/EchoReply.h"
+
+#include <gtest/gtest.h>
+
+#include <ipexport.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stands in for the ICMP view: answers the engine's messages and records what they carried.
+class FakeView final : public fw::CWindow {
+public:
+    bool Create() {
+        const wchar_t* cls = L"VantorixFakeIcmpView";
+        return RegisterWindowClass(cls) && CreateEx(0, cls, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
+    }
+    LRESULT verifyAnswer = 0;
+    int getData = 0, sends = 0, receives = 0;
+    std::vector<uint8_t> sent;     // the data part of the last echo that left
+    std::vector<uint8_t> received; // the last received datagram or reply buffer
+    icmp::ICMPEchoRecord lastReceive{};
+    std::string error;
+
+protected:
+    LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
+        auto* r = reinterpret_cast<icmp::ICMPEchoRecord*>(w);
+        switch (m) {
+        case msg::IcmpThreadVerify:
+            return verifyAnswer;
+        case msg::IcmpThreadGetData:
+            ++getData;
+            r->address.sin_family = AF_INET;
+            r->address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            r->ttl = 64;
+            r->sequence = r->slot;
+            r->identifierLow = 7;
+            return 0;
+        case msg::IcmpThreadSend: {
+            ++sends;
+            const auto* p = static_cast<const uint8_t*>(r->data);
+            // Raw sockets hand the whole ICMP message, the library only the data.
+            const size_t header = raw ? 8 : 0;
+            sent.assign(p + header, p + header + static_cast<size_t>(r->size));
+            return 0;
+        }
+        case msg::IcmpThreadReceive:
+            ++receives;
+            lastReceive = *r;
+            received.assign(static_cast<const uint8_t*>(r->data),
+                            static_cast<const uint8_t*>(r->data) + r->size);
+            return 0;
+        case msg::IcmpThreadError:
+            error = reinterpret_cast<const char*>(w);
+            return 0;
+        default:
+            return Default(m, w, l);
+        }
+    }
+
+public:
+    bool raw = true;
+};
+
+void Pump(DWORD ms, const FakeView& view, int receives) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms && view.receives < receives) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&m);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+std::string TempFile(const char* name, const std::string& bytes) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    char path[MAX_PATH * 2];
+    std::snprintf(path, sizeof(path), "%lsvx_%s", dir, name);
+    if (FILE* f = std::fopen(path, "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+class IcmpEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+        ASSERT_TRUE(view.Create());
+    }
+    void TearDown() override { WSACleanup(); }
+
+    // One echo of the task key with a fresh engine; returns once it answered or after 5 s.
+    void Echo(const char* implementation, int dataLength, const std::string& filler, uint32_t key,
+              DWORD waitMs = 5000) {
+        icmp::EngineParameters p;
+        p.view = view.Hwnd();
+        p.clientIndex = 0x1234; // only its low byte travels
+        p.implementation = implementation;
+        p.timeoutSeconds = 2;
+        p.dataLength = dataLength;
+        p.dataFiller = filler;
+        view.raw = p.implementation == "Raw Sockets";
+        icmp::CICMPThread engine(p);
+        ASSERT_TRUE(engine.Start(THREAD_PRIORITY_NORMAL));
+        ASSERT_TRUE(engine.PostStart(key));
+        Pump(waitMs, view, 1);
+        // Anything more (a second copy, our own request) would arrive now.
+        Pump(200, view, 2);
+        engine.PostQuit();
+        EXPECT_TRUE(engine.WaitEnded(10000));
+    }
+
+    FakeView view;
+};
+
+TEST_F(IcmpEngine, RawSocketEchoOfLoopback) {
+    Echo("Raw Sockets", 32, "0x41", 65536 + 5);
+    ASSERT_EQ(view.error, "");
+    EXPECT_EQ(view.getData, 1);
+    EXPECT_EQ(view.sent, std::vector<uint8_t>(32, 'A'));
+    // Exactly one answer: our own request, which loopback also shows the socket, is no answer.
+    ASSERT_EQ(view.receives, 1);
+    const auto& r = view.lastReceive;
+    EXPECT_EQ(r.size, 20 + 8 + 32);
+    EXPECT_EQ(r.result, r.size);
+    EXPECT_EQ(r.slot, 5u); // the key's low 16 bits
+    EXPECT_TRUE(icmp::IsSequenceOf(65536 + 5, r.sequence));
+    EXPECT_EQ(r.identifierHigh, 0x34);
+    EXPECT_EQ(r.identifierLow, 7);
+    const auto parsed = icmp::ParseIcmpDatagram(view.received);
+    ASSERT_EQ(parsed.status, icmp::ReplyStatus::Matched);
+    EXPECT_EQ(parsed.datagram.type, 0);
+    EXPECT_EQ(parsed.datagram.source, (std::array<uint8_t, 4>{127, 0, 0, 1}));
+}
+
+TEST_F(IcmpEngine, LibraryEchoOfLoopback) {
+    Echo("ICMP.DLL", 33, "0x41", 3);
+    ASSERT_EQ(view.error, "");
+    ASSERT_EQ(view.receives, 1);
+    EXPECT_EQ(view.sent, std::vector<uint8_t>(33, 'A'));
+    const auto& r = view.lastReceive;
+    EXPECT_EQ(r.result, 1); // one reply
+    EXPECT_EQ(r.size, 33 + 28);
+    EXPECT_EQ(r.slot, 3u);
+    const auto* reply = reinterpret_cast<const ICMP_ECHO_REPLY*>(view.received.data());
+    EXPECT_EQ(reply->Status, 0u);
+    EXPECT_EQ(reply->Address, htonl(INADDR_LOOPBACK));
+    EXPECT_EQ(reply->DataSize, 33);
+}
+
+TEST_F(IcmpEngine, FillerFiles) {
+    struct Case {
+        const char* name;
+        std::string filler;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"a 3-byte file, Packet Size 8", TempFile("three.bin", "XYZ"), {'X', 'Y', 'Z', 0, 0, 0, 0, 0}},
+        {"an empty file", TempFile("empty.bin", ""), std::vector<uint8_t>(8, 0)},
+        {"a file that is missing: the default byte", "C:\\no\\such\\dir\\filler.bin",
+         std::vector<uint8_t>(8, 0xAA)},
+        {"a byte that is no number: the default byte", "0xZZ", std::vector<uint8_t>(8, 0xAA)},
+    };
+    for (const Case& c : cases) {
+        for (const char* implementation : {"Raw Sockets", "ICMP.DLL"}) {
+            view.sent.clear();
+            view.receives = 0;
+            Echo(implementation, 8, c.filler, 1);
+            EXPECT_EQ(view.sent, c.data) << c.name << " / " << implementation;
+            EXPECT_EQ(view.receives, 1) << c.name << " / " << implementation;
+        }
+    }
+}
+
+TEST_F(IcmpEngine, PacketSizeBeyondOneDatagramIsAnErrorOfTheRow) {
+    Echo("Raw Sockets", 65536, "0xAA", 1);
+    ASSERT_EQ(view.receives, 1);
+    EXPECT_EQ(view.lastReceive.size, 0);
+    EXPECT_EQ(view.lastReceive.result, WSAEMSGSIZE); // "Message too long"
+
+    view.receives = 0;
+    Echo("ICMP.DLL", 65536, "0xAA", 1);
+    ASSERT_EQ(view.receives, 1);
+    EXPECT_EQ(view.lastReceive.size, 0);
+    EXPECT_EQ(view.lastReceive.result, 11009); // "Packet too Big"
+}
+
+TEST_F(IcmpEngine, AnEchoTheViewNoLongerWantsIsAbandoned) {
+    view.verifyAnswer = 1;
+    for (const char* implementation : {"Raw Sockets", "ICMP.DLL"}) {
+        Echo(implementation, 32, "0xAA", 1, 500);
+        EXPECT_EQ(view.getData, 0) << implementation;
+        EXPECT_EQ(view.sends, 0) << implementation;
+        EXPECT_EQ(view.receives, 0) << implementation;
+    }
+}
+
+} // namespace

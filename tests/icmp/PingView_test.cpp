@@ -1,0 +1,161 @@
+// The Ping view in a real window with the real Ping bars, pinging loopback (the kernel answers):
+// rows per echo and per host, the summary line, Continuous, the ICMP DLL switch, "myself", and
+// answers that must not count (a second copy of a reply, a message from an engine of an earlier run).
+#include "../clientframe/ViewTestHost.h"
+
+#include "icmp/PingView.h"
+#include "icmp/core/EchoPacket.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace viewtest;
+
+constexpr int kGo = 33200;
+constexpr int kStop = 33201;
+constexpr int kContinuous = 33375;
+constexpr int kIcmpDll = 33328;
+constexpr int kRawSockets = 33327;
+constexpr int kAdvanced = 33232;
+
+class TestPingView final : public CPingView {
+public:
+    using CPingView::CurrentEngine;
+    using CPingView::ReportList;
+    using CPingView::SpinValue;
+    std::vector<std::string> Column(int c) {
+        std::vector<std::string> out;
+        auto* list = ReportList(1);
+        for (size_t r = 0; list && r < list->RowCount(); ++r)
+            out.push_back(list->Cell(r, c));
+        return out;
+    }
+};
+
+class PingViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    }
+    void TearDown() override {
+        frame.reset();
+        view.reset();
+        WSACleanup();
+    }
+    void Open(const std::string& commandLine) {
+        ASSERT_TRUE(main.Create());
+        view = std::make_unique<TestPingView>();
+        frame = std::make_unique<TestFrame>(clientframe::kPing, main.Hwnd());
+        ASSERT_TRUE(frame->Create(*view));
+        view->OnInitialUpdate();
+        view->ApplyCommandLine(commandLine);
+    }
+    bool RunToEnd(DWORD ms = 15000) {
+        return PumpUntil([&] { return !view->IsRunning(); }, ms);
+    }
+
+    TestMainWindow main;
+    std::unique_ptr<TestPingView> view;
+    std::unique_ptr<TestFrame> frame;
+};
+
+TEST_F(PingViewTest, OneHostNormalViewShowsOneRowPerEcho) {
+    Open("Address=127.0.0.1?Packets=3?Delay=0?Timeout=2");
+    frame->Command(kGo);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(view->Column(0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(view->Column(1), (std::vector<std::string>(3, "127.0.0.1")));
+    EXPECT_EQ(view->Column(3), (std::vector<std::string>(3, "Echo Reply")));
+    EXPECT_EQ(view->Column(4), (std::vector<std::string>(3, "64")));
+    EXPECT_EQ(view->SummaryText().rfind("Out 3, in 3, loss 0%, times (min/avg/max) ", 0), 0u)
+        << view->SummaryText();
+    EXPECT_EQ(main.busy, (std::vector<int>{1, 0}));
+}
+
+TEST_F(PingViewTest, RangeNormalViewShowsOneRowPerHost) {
+    Open("Address=127.0.0.1-127.0.0.6?Packets=3?Delay=0?Timeout=2?Tasks=3?Resolve Hostnames=FALSE");
+    frame->Command(kGo);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(view->Column(1), (std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4",
+                                                         "127.0.0.5", "127.0.0.6"}));
+    EXPECT_EQ(view->SummaryText().rfind("Out 6, in 6, loss 0%", 0), 0u) << view->SummaryText();
+}
+
+TEST_F(PingViewTest, MyselfPingsThisMachine) {
+    Open("Address=myself?Packets=1?Timeout=2");
+    frame->Command(kGo);
+    EXPECT_EQ(frame->Text(2001), "127.0.0.1");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(view->Column(3), (std::vector<std::string>{"Echo Reply"}));
+}
+
+TEST_F(PingViewTest, ContinuousRunsUntilStopped) {
+    Open("Address=127.0.0.1?Packets=2?Delay=10?Timeout=2");
+    frame->Command(kContinuous);
+    EXPECT_FALSE(IsWindowEnabled(frame->FieldWindow(2059))); // Packets means nothing now
+    frame->Command(kGo);
+    PumpUntil([&] { return view->ReportList(1)->RowCount() >= 6; }, 15000);
+    frame->Command(kStop);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_GE(view->ReportList(1)->RowCount(), 6u);
+    EXPECT_TRUE(IsWindowEnabled(frame->FieldWindow(2001)));
+}
+
+TEST_F(PingViewTest, IcmpDllForcesOneTaskAndGivesTheChoiceBack) {
+    Open("Tasks=12");
+    frame->Command(kIcmpDll);
+    EXPECT_EQ(view->SpinValue(2050), 1);
+    EXPECT_EQ(frame->Text(2050), "1");
+    EXPECT_FALSE(IsWindowEnabled(frame->FieldWindow(2050)));
+    frame->Command(kRawSockets);
+    EXPECT_EQ(view->SpinValue(2050), 12);
+    EXPECT_TRUE(IsWindowEnabled(frame->FieldWindow(2050)));
+}
+
+// A second copy of a reply (a broadcast answered twice, a duplicate on the wire) arrives after the
+// echo was answered: it must not count, or received exceeds sent and the loss wraps.
+TEST_F(PingViewTest, ACopyOfAnAnswerDoesNotCount) {
+    Open("Address=127.0.0.1?Packets=5?Delay=5000?Timeout=5");
+    frame->Command(kAdvanced);
+    frame->Command(kGo);
+    ASSERT_TRUE(PumpUntil([&] { return view->Totals().received == 1; }, 10000));
+    // Forge the copy: the same echo reply, handed over by the current engine.
+    std::vector<uint8_t> datagram(28 + 32, 0);
+    datagram[0] = 0x45;
+    datagram[8] = 64;
+    datagram[9] = 1;
+    datagram[12] = 127;
+    datagram[15] = 1;
+    datagram[25] = 7; // the test frame's client index
+    const uint16_t sum = icmp::ICMPCheckSum(std::span<const uint8_t>(datagram).subspan(20));
+    datagram[22] = static_cast<uint8_t>(sum >> 8);
+    datagram[23] = static_cast<uint8_t>(sum);
+    icmp::ICMPEchoRecord record;
+    record.result = record.size = static_cast<int32_t>(datagram.size());
+    record.data = datagram.data();
+    record.slot = 0;
+    record.sequence = 0;
+    record.elapsed = 3;
+    SendMessageW(view->Hwnd(), msg::IcmpThreadReceive, reinterpret_cast<WPARAM>(&record),
+                 reinterpret_cast<LPARAM>(view->CurrentEngine()));
+    EXPECT_EQ(view->Totals().sent, 1u);
+    EXPECT_EQ(view->Totals().received, 1u);
+    EXPECT_EQ(view->Column(8), (std::vector<std::string>{"0%"}));
+    EXPECT_EQ(view->Column(7), (std::vector<std::string>{"1/1"}));
+
+    // The same from an engine that is not the current one (an earlier run's) is refused outright.
+    record.slot = 0;
+    EXPECT_EQ(SendMessageW(view->Hwnd(), msg::IcmpThreadReceive, reinterpret_cast<WPARAM>(&record),
+                           reinterpret_cast<LPARAM>(&record)),
+              1);
+    EXPECT_EQ(view->Totals().received, 1u);
+    frame->Command(kStop);
+    ASSERT_TRUE(RunToEnd());
+}
+
+} // namespace
