@@ -355,7 +355,6 @@ void CPortScannerView::Go() {
         RememberInList(Host(), field, text);
     }
     ReadListsFromFields();
-    m_run = m_settings;
     m_resolutionPending = false;
     m_forcedLookup = false;
     m_iterationEnded = false;
@@ -383,6 +382,8 @@ void CPortScannerView::OnStartQuery() {
 }
 
 void CPortScannerView::EndRun() {
+    VX_TRACE("CPortScannerView::EndRun() (#%d, %s: at most %u sockets were open)", __LINE__, VX_FILE,
+             static_cast<unsigned>(m_peakSockets));
     if (m_timer) KillTimer(Hwnd(), m_timer);
     m_timer = 0;
     m_resolutionPending = false;
@@ -422,6 +423,7 @@ LRESULT CPortScannerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case msg::SocketEvent:
         OnSelect(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+        Refill();
         return 0;
     case msg::ScanSocketClosed: {
         auto it = m_closing.find(static_cast<SocketHandle>(wParam));
@@ -431,6 +433,7 @@ LRESULT CPortScannerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == 1 && m_timer) {
             OnTimer();
+            Refill();
             return 0;
         }
         break;
@@ -456,5 +459,7 @@ LRESULT CPortScannerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return CSDIView::WindowProc(message, wParam, lParam);
+    const LRESULT result = CSDIView::WindowProc(message, wParam, lParam);
+    Refill();
+    return result;
 }

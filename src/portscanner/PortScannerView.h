@@ -74,6 +74,7 @@ private:
     void StartTask(uint64_t id);
     void EndTask(uint64_t id);
     void OnSelect(SOCKET socket, int event, int error);
+    [[nodiscard]] static bool IsSelfConnection(SOCKET socket, const portscanner::ScanTask& task);
     void OnWritable(portscanner::ScanTask& task);
     void OnReadable(portscanner::ScanTask& task);
     void OnTimer();
@@ -83,6 +84,7 @@ private:
     void SetCell(const portscanner::ScanTask& task, int column, const std::string& text);
     void ShowStatusLater(std::string text);
     void PostQueryFinished();
+    void Refill();
     [[nodiscard]] portscanner::ProbeAction ActionFor(const portscanner::ScanTask& task);
     void Trace(const char* direction, const portscanner::ScanTask& task, const char* bytes, size_t length);
 
@@ -100,7 +102,12 @@ private:
     bool m_resolutionPending = false;
     bool m_forcedLookup = false;
     bool m_firstProbe = true;
-    bool m_creating = false; // inside CreateProbes: ends are counted there, nothing is posted
+    bool m_creating = false;          // inside CreateProbes: ends are counted there, nothing is posted
+    bool m_lastEventOfSocket = false; // the socket being closed can have no notification queued
+    bool m_refill = false;
+    bool m_creationSuspended = false; // CreateProbes gave the thread back before Tasks were running
+    static constexpr uint64_t kCreationBudgetMs =
+        30; // probes ended while handling this message: create the next ones
     UINT_PTR m_timer = 0;
     std::unordered_map<portscanner::SocketHandle, int> m_closing; // handle -> markers still queued
     size_t m_peakSockets = 0;

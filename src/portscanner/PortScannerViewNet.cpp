@@ -55,6 +55,8 @@ constexpr int kColData = 5;
 // Creating probes
 
 bool CPortScannerView::BeginScan() {
+    // Here rather than in Go: the base's Go takes a number still being typed into a spin field first.
+    m_run = m_settings;
     m_hosts.emplace(AddressFieldText(), std::string_view{}, 0);
     m_report = ReportParameters{};
     m_report.hostForm = FormOf(m_hosts->AddressInput().form);
@@ -111,8 +113,17 @@ bool CPortScannerView::OnPrepareNextQuery(bool first) {
 
 void CPortScannerView::CreateProbes() {
     m_creating = true;
+    m_creationSuspended = false;
+    const uint64_t start = NowMs();
+    unsigned made = 0;
     while (!m_iterationEnded && !m_resolutionPending &&
            m_probes.Running() < static_cast<size_t>(std::max(1, m_run.tasks))) {
+        // Probes that end as soon as they start (skipped ports, refused at once) would let this
+        // loop run through the whole field inside one message: hand the thread back now and then.
+        if (++made % 64 == 0 && NowMs() - start >= kCreationBudgetMs) {
+            m_creationSuspended = true;
+            break;
+        }
         std::optional<PlannedProbe> next = m_planner->Next();
         if (!next) {
             m_iterationEnded = true;
@@ -137,6 +148,10 @@ void CPortScannerView::CreateProbes() {
         }
     }
     m_creating = false;
+    // Go on at once unless the user is waiting to be served (input or painting is queued); then
+    // the next timer tick goes on.
+    if (m_creationSuspended && HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) == 0)
+        PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,8 +177,11 @@ void CPortScannerView::StartTask(uint64_t id) {
     }
     m_probes.AttachSocket(*t, static_cast<SocketHandle>(s));
     m_peakSockets = std::max(m_peakSockets, m_probes.OpenSockets());
-    if (WSAAsyncSelect(s, Hwnd(), msg::SocketEvent, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) ==
-        SOCKET_ERROR) {
+    // A connecting socket is registered for its connect alone, and for reading, writing and closing
+    // once connected: nearly every probe of a wide scan meets a closed port, and every
+    // notification registered costs the system work on every socket (measured under Wine: about
+    // a fifth of a connect loop's time). A datagram socket sends at once and only reads.
+    if (WSAAsyncSelect(s, Hwnd(), msg::SocketEvent, tcp ? FD_CONNECT : FD_READ) == SOCKET_ERROR) {
         EndTask(id);
         return;
     }
@@ -254,6 +272,16 @@ void CPortScannerView::OnReadable(ScanTask& task) {
     EndTask(id);
 }
 
+// A connect to a port of this machine's own address may pick that very port as its source and
+// meet itself (a simultaneous open): the port looks open although nothing listens there.
+bool CPortScannerView::IsSelfConnection(SOCKET socket, const ScanTask& task) {
+    sockaddr_in local{};
+    int length = sizeof local;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return false;
+    const std::optional<uint32_t> address = ParseDottedIPv4(task.address);
+    return address && local.sin_port == htons(task.port) && local.sin_addr.s_addr == htonl(*address);
+}
+
 void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
     const auto handle = static_cast<SocketHandle>(socket);
     if (m_closing.contains(handle)) return; // queued before that handle was closed
@@ -261,12 +289,25 @@ void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
     if (!t) return;
     const uint64_t id = t->id;
     if (error) {
+        // A refused connect reports this one event and no other, so its handle needs no marker:
+        // the marker would double the messages of a scan of closed ports.
+        m_lastEventOfSocket = event == FD_CONNECT;
         EndTask(id);
+        m_lastEventOfSocket = false;
         return;
     }
     switch (event) {
     case FD_CONNECT:
         if (!t->tcp || t->connected) return;
+        if (IsSelfConnection(socket, *t)) {
+            EndTask(id);
+            return;
+        }
+        // Writable and readable from now on; what already happened is reported at once.
+        if (WSAAsyncSelect(socket, Hwnd(), msg::SocketEvent, FD_READ | FD_WRITE | FD_CLOSE) == SOCKET_ERROR) {
+            EndTask(id);
+            return;
+        }
         t->connected = true;
         AddRow(*t, "tcp");
         m_probes.QueueLookup(*t);
@@ -288,6 +329,10 @@ void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
 
 void CPortScannerView::CloseProbeSocket(SocketHandle socket) {
     closesocket(static_cast<SOCKET>(socket));
+    if (m_lastEventOfSocket) {
+        m_lastEventOfSocket = false; // for this socket only, not for one the probe opens next
+        return;
+    }
     // Notifications of this handle already queued are stale from now on; the marker goes behind them.
     ++m_closing[socket];
     if (!Hwnd() || !PostMessageW(Hwnd(), msg::ScanSocketClosed, static_cast<WPARAM>(socket), 0))
@@ -310,16 +355,26 @@ void CPortScannerView::EndTask(uint64_t id) {
 }
 
 void CPortScannerView::PostQueryFinished() {
-    // Inside CreateProbes the loop itself makes up for the ended probe; a message per probe there
-    // could flood the queue (a field of skipped ports ends every probe at once).
+    // Inside CreateProbes the loop itself makes up for the ended probe.
     if (m_creating || !IsRunning()) return;
-    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+    m_refill = true;
+}
+
+void CPortScannerView::Refill() {
+    // At the end of every message: places freed while handling it are taken at once, without a
+    // message per probe through the queue (which under Wine costs as much as the probe itself).
+    if (!m_refill) return;
+    m_refill = false;
+    if (!IsRunning() || StopRequested()) return;
+    // Only the end of the run goes through the query-finished message, and so through Stop.
+    if (!OnPrepareNextQuery(false)) PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Timer, status, rows
 
 void CPortScannerView::OnTimer() {
+    if (m_creationSuspended) m_refill = true;
     if (m_statusPending) {
         m_statusPending = false;
         SetStatusText(m_pendingStatus);
@@ -422,7 +477,7 @@ void CPortScannerView::OnHostByName(const hostent* host, int error) {
     StartTask(id); // an unavailable address ends the probe at once
     Resolve();
     // The host's other probes can be created now.
-    PostQueryFinished();
+    m_refill = IsRunning();
 }
 
 void CPortScannerView::OnHostByAddr(const hostent* host, int error) {

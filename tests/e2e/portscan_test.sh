@@ -19,11 +19,11 @@ vx_reg_reset
 } | sort -t/ -k1,1n >"$VX_DIR/PortScanner.dat"
 
 # Unattended scan; prints the result lines of the output file (header and parameters left out).
-scan() { # NAME COMMAND-LINE-REST
-  local name=$1 rest=$2 out
+scan() { # NAME COMMAND-LINE-REST [OUTPUT-TYPE]
+  local name=$1 rest=$2 type=${3:-Semicolon Delimited File} out
   out=$(vx_winpath "$name")
   rm -f "$VX_DIR/$name"
-  vx_start "Client=PortScanner?Activate?Output File=$out?Output Type=Semicolon Delimited File?Quit Vantorix?$rest"
+  vx_start "Client=PortScanner?Activate?Output File=$out?Output Type=$type?Quit Vantorix?$rest"
   vx_wait_exit "$VX_LAST_PID" 120
   [ "$VX_RC" = 0 ] || echo "scan $name ended with $VX_RC" >&2
 }
@@ -67,7 +67,13 @@ svc() {
 } | sort >"$VX_DIR/expected_list"
 check "port list: silent port without data, UDP service with its name" diff "$VX_DIR/expected_list" "$VX_DIR/got_list"
 
-# 3. Stop in the middle: a slow scan (Delay) is stopped; the program stays, the client is idle.
+# 3. The text form of a results file.
+scan text.txt "Address=$A?Port=2121/tcp,2122/tcp?Tasks=2?Timeout=2?Delay=0?Resolve Hostnames=0?Resolve Services=0" "Text File"
+check "text results: parameters, then one line per open port" diff <(sed -n '4,$p' "$VX_DIR/text.txt" | tr -d '\r') <(printf '%s\n' \
+  "Host: $A" "Port: 2121/tcp,2122/tcp" "Tasks: 2" "Timeout: 2 secs" "Delay: 0 ms" "Resolve Hostnames: No" \
+  "Resolve Services: No" "$A (): Port=2121, protocol=tcp, service=, data=\"220 vxscan 2121 ready\"0D0A")
+
+# 4. Stop in the middle: a slow scan (Delay) is stopped; the program stays, the client is idle.
 vx_start "Client=PortScanner?Address=$A?Port=1-60000?Tasks=3?Timeout=1?Delay=200?Resolve Hostnames=0?Resolve Services=0"
 pid=$VX_LAST_PID
 check "client opens" vx_driver wait "PortScanner - $A" 30000

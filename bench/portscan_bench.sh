@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Full TCP connect scan of one address, ports 1-65535, 100 probes in flight, under Wine: the
+# PortScanner (unattended run, a port file of 65535 "N/tcp" lines) against the plain connect loop
+# (bench/connectloop_winbench.cpp, the floor of this system) and, when it is installed, nmap -sT at
+# the same parallelism. Prints the times, the ratios, and the peak of open sockets and private
+# memory of the PortScanner's process. Reports; never fails on a figure.
+# Runs in a network namespace of its own (vxscan-bench, 10.98.1.2), removed afterwards.
+# Usage: bench/portscan_bench.sh [BIN_DIR]
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=$(cd "${1:-$root/build/win64/bin}" && pwd)
+NS=vxscan-bench
+A=10.98.1.2
+
+if [ "${2:-}" != --inside ]; then
+  cleanup() { ip netns del "$NS" 2>/dev/null; }
+  trap cleanup EXIT
+  cleanup
+  ip netns add "$NS" || exit 1
+  ip -n "$NS" link set lo up
+  ip -n "$NS" addr add "$A/32" dev lo
+  ip netns exec "$NS" env -u VANTORIX_WINE_ENV -u DISPLAY -u WINEPREFIX bash "$0" "$bin" --inside
+  exit $?
+fi
+
+# ---- inside the namespace ----------------------------------------------------------------------
+. "$root/scripts/wine-session.sh"
+VANTORIX_KEEPALIVE_EXE=$bin/vxdriver.exe wine_session_start >/dev/null || exit 1
+dir=$(mktemp -d /tmp/vxscan-bench.XXXXXX)
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wine_session_stop; rm -rf "$dir"' EXIT
+for p in 22 80 443 8080; do
+  socat "TCP-LISTEN:$p,bind=$A,reuseaddr,fork" EXEC:true </dev/null >/dev/null 2>&1 &
+  pids+=($!)
+done
+sleep 0.5
+cp "$bin/Vantorix.exe" "$dir/"
+# The program trace names the most sockets the view had open at once.
+"$VANTORIX_WINE64" reg add 'HKCU\Software\Ostrel\Vantorix\Diagnostic' /v 'Program Trace' /t REG_DWORD /d 1 /f >/dev/null 2>&1
+seq 1 65535 | sed 's|$|/tcp|' >"$dir/tcp.txt"
+winpath() { echo "Z:${1//\//\\}"; }
+now() { date +%s.%N; }
+
+# One unattended scan; prints its seconds; the peaks of sockets and private memory seen while it
+# ran go to $dir/peaks.
+scan() { # PORT-FIELD OUTPUT
+  local start pid n kb PEAK_SOCKETS=0 PEAK_PRIVATE_KB=0
+  start=$(now)
+  "$VANTORIX_WINE64" "$dir/Vantorix.exe" "Client=PortScanner?Address=$A?Port=$1?Tasks=100?Timeout=5?Delay=0?Resolve Hostnames=0?Resolve Services=0?Activate?Output File=$(winpath "$dir/$2")?Output Type=Semicolon Delimited File?Quit Vantorix" >/dev/null 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    # Under Wine the sockets live in the wineserver: count the namespace's TCP sockets that are
+    # neither listening nor closed.
+    n=$(ss -Htan | awk '$1 != "LISTEN" && $1 != "TIME-WAIT"' | wc -l)
+    [ "$n" -gt "$PEAK_SOCKETS" ] && PEAK_SOCKETS=$n
+    kb=$(awk '/^RssAnon:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    [ -n "$kb" ] && [ "$kb" -gt "$PEAK_PRIVATE_KB" ] && PEAK_PRIVATE_KB=$kb
+    sleep 0.1
+  done
+  wait "$pid"
+  echo "$PEAK_SOCKETS $PEAK_PRIVATE_KB" >"$dir/peaks"
+  grep -a 'sockets were open' "$dir/Vantorix.trace" >>"$dir/view-peaks" 2>/dev/null
+  echo "$(now) - $start" | bc
+}
+
+# Other work on the machine moves every figure: each is the best of two rounds, taken in turns.
+loop() { "$VANTORIX_WINE64" "$bin/connectloop_winbench.exe" "$A" 1 65535 100 | tr -d '\r'; }
+secs_of() { echo "$1" | sed -E 's/.* ([0-9.]+) s,.*/\1/'; }
+min() { echo "if ($1 < $2) $1 else $2" | bc; }
+idle=$(scan "1/tcp" idle.txt)
+floor_line=$(loop)
+floor=$(secs_of "$floor_line")
+full=$(scan "$(winpath "$dir/tcp.txt")" full.txt)
+floor_line2=$(loop)
+floor=$(min "$floor" "$(secs_of "$floor_line2")")
+full=$(min "$full" "$(scan "$(winpath "$dir/tcp.txt")" full.txt)")
+idle=$(min "$idle" "$(scan "1/tcp" idle.txt)")
+echo "$floor_line"
+echo "$floor_line2"
+read -r peak_sockets peak_kb <"$dir/peaks"
+rows=$(grep -c ';tcp;' "$dir/full.txt")
+net=$(echo "$full - $idle" | bc)
+printf 'PortScanner: 65535 ports, %s open, %.2f s (start and end of the program: %.2f s, scan alone %.2f s)\n' \
+  "$rows" "$full" "$idle" "$net"
+view_peak=$(sed -E 's/.*at most ([0-9]+) sockets.*/\1/' "$dir/view-peaks" 2>/dev/null | sort -n | tail -1)
+printf 'PortScanner peak: %s sockets open (the view'"'"'s count; %d TCP sockets seen by ss), %d KB private memory\n' \
+  "${view_peak:-?}" "$peak_sockets" "$peak_kb"
+printf 'ratio to the connect loop: %.2f (scan alone %.2f)\n' "$(echo "$full / $floor" | bc -l)" "$(echo "$net / $floor" | bc -l)"
+if command -v nmap >/dev/null; then
+  start=$(now)
+  nmap -sT -p- --min-parallelism 100 --max-parallelism 100 -n -Pn "$A" >/dev/null 2>&1
+  nm=$(echo "$(now) - $start" | bc)
+  printf 'nmap -sT: %.2f s; ratio PortScanner/nmap: %.2f\n' "$nm" "$(echo "$full / $nm" | bc -l)"
+else
+  echo "nmap is not installed: no comparison with it"
+fi
