@@ -97,7 +97,7 @@ void CSocketView::Stop() {
     if (!IsRunning()) CloseResultsFile();
 }
 
-void CSocketView::OnStartQuery() {
+void CSocketView::BeginQuery() {
     CSDIView::OnStartQuery();
     m_finishPosted = false;
     m_requestSent = false;
@@ -121,7 +121,10 @@ void CSocketView::OnStartQuery() {
         m_idle.Start(GetTickCount());
         m_idleTimer = SetTimer(Hwnd(), kIdleTimer, kIdleTickMs, nullptr) != 0;
     }
+}
 
+void CSocketView::OnStartQuery() {
+    BeginQuery();
     SetStatusText(ResolvingText(CurrentHost()));
     m_literal = inet_addr(CurrentHost().c_str());
     if (m_literal != INADDR_NONE) {
@@ -195,11 +198,27 @@ void CSocketView::ReportSocketError(const char* function, int error) {
 // ---------------------------------------------------------------------------------------------
 // Socket
 
+bool CSocketView::UsesUdp() const {
+    return IsUdpProtocol(m_protocol);
+}
+
+void CSocketView::ReopenSocket() {
+    // The new socket is made while the old one is still open, so the two never share a handle
+    // value: Wine may post an event of the old socket after it was closed, and it must not be
+    // taken for an event of the new one (it ended the new query before it had connected).
+    SOCKET old = m_socket;
+    m_socket = INVALID_SOCKET;
+    m_requestSent = false;
+    m_active = false;
+    OpenSocket();
+    if (old != INVALID_SOCKET) closesocket(old);
+}
+
 void CSocketView::OpenSocket() {
     m_pending = 0;
     m_bytesReceived = 0;
     m_receiveCount = 0;
-    m_udp = IsUdpProtocol(m_protocol);
+    m_udp = UsesUdp();
     m_socket = socket(AF_INET, m_udp ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
         ReportSocketError("socket", WSAGetLastError());
@@ -260,8 +279,10 @@ void CSocketView::OnSelect(WPARAM wParam, LPARAM lParam) {
 
 void CSocketView::ReadStream(bool closing) {
     char buffer[kReceiveChunkBytes];
+    const SOCKET socket = m_socket;
     for (int i = 0;; ++i) {
-        if (m_socket == INVALID_SOCKET || m_finishPosted) return;
+        // The client may have ended the query or replaced its socket while handling a chunk.
+        if (m_socket == INVALID_SOCKET || m_socket != socket || m_finishPosted) return;
         // The chunk limit of one event: more data waits, and its FD_READ follows.
         if (!closing && i == kChunksPerReadEvent) return;
         int n = recv(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0);
@@ -283,8 +304,10 @@ void CSocketView::ReadStream(bool closing) {
 
 void CSocketView::ReadDatagrams() {
     char buffer[kReceiveChunkBytes];
+    const SOCKET socket = m_socket;
+    int read = 0, kept = 0;
     for (int i = 0; i < kChunksPerReadEvent; ++i) {
-        if (m_socket == INVALID_SOCKET || m_finishPosted) return;
+        if (m_socket == INVALID_SOCKET || m_socket != socket || m_finishPosted) return;
         sockaddr_in from{};
         int fromLength = sizeof(from);
         int n = recvfrom(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0,
@@ -304,10 +327,15 @@ void CSocketView::ReadDatagrams() {
         auto* application = app::AppIfAny();
         if (application && application->NetworkTraceEnabled())
             application->NetworkTrace("UDP Message in", static_cast<size_t>(n), buffer);
+        m_keepWaiting = false;
+        ++read;
         OnReceive(n, buffer);
+        if (m_keepWaiting) ++kept;
     }
-    // One read event ends a UDP query.
-    FinishQuery();
+    if (m_socket != socket) return; // the client went on over a new socket
+    // One read event ends a UDP query, unless every datagram it brought was set aside by the client
+    // (not the answer): then the query waits for the next one.
+    if (read == 0 || kept < read) FinishQuery();
 }
 
 void CSocketView::SendPending() {

@@ -62,6 +62,9 @@ protected:
     virtual int OnSend(char* out);
     // The client writes its settings back (at destruction, and when a menu flag changes at once).
     virtual void SaveSettings() {}
+    // Whether the next socket is a datagram socket; the protocol setting unless a client knows
+    // better for this query (a zone transfer always needs TCP).
+    [[nodiscard]] virtual bool UsesUdp() const;
     // The options dialog's page that the "Options" command opens (0: General).
     [[nodiscard]] virtual int OptionsPage() const { return 0; }
 
@@ -95,6 +98,17 @@ protected:
     void WriteResults(std::string_view text);
     // Ends the current query: posts msg::QueryFinished to the view.
     void FinishQuery();
+    // The part of OnStartQuery before the host is resolved: resets the query's state, writes the
+    // session separator and starts the idle watch. For a client that answers a query without a
+    // socket of this class (NSLookUp's system-resolver mode) instead of CSocketView::OnStartQuery.
+    void BeginQuery();
+    // Called from OnReceive of a datagram: this datagram is not the answer (a stale or forged
+    // reply), so the query keeps waiting for the next one instead of ending with this read.
+    void KeepWaiting() noexcept { m_keepWaiting = true; }
+    // Closes the query's socket and opens a fresh one to the same server, of the type UsesUdp()
+    // gives now; the request is composed again (OnSend). For a UDP answer that must be fetched again
+    // over TCP.
+    void ReopenSocket();
     // Shows the report of a failed socket function and ends the query.
     void ReportSocketError(const char* function, int error);
     // A run nobody watches: a scheduler task, or "Quit Client"/"Quit Vantorix" set.
@@ -141,6 +155,7 @@ private:
     bool m_replyCapped = false;
     bool m_finishPosted = false; // this query's end is on its way
     bool m_requestSent = false;  // OnSend has given this query's request
+    bool m_keepWaiting = false;  // OnReceive set the datagram just read aside
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;
