@@ -152,6 +152,26 @@ check "unknown type: said in the results file" \
   grep -qx 'Unknown Type Of Search "MX" (did you mean "MX - Mail exchange"?)' <(body unknown.txt)
 check "unknown type: nothing was asked" bash -c '! grep -q "unknown-type" "$0"' "$PEER_DNS_LOG"
 
+# ---- The List and Address views ------------------------------------------------------------------
+t="NSLookUp - $DNS"
+vx_start "Client=NSLookUp?Server=$DNS?Query=vantorix.test,www.vantorix.test?Type Of Search=A - Address?Activate"
+main=$VX_LAST_PID
+check "a client with two queries opens" vx_driver wait "$t" 20000
+for _ in $(seq 1 40); do [ "$(vx_driver cells "$t" 0 | wc -l)" -ge 3 ] && break; sleep 0.25; done
+vx_driver command "$t" 59410 # the List view shows the rows at once
+sleep 0.5
+rows=$(vx_driver cells "$t" 0 | tr -d '\r' | sorted)
+check "List view: one row per record" test "$rows" = "$(printf '%s\tvantorix.test\tA\t127.0.0.80\n%s\twww.vantorix.test\tA\t127.0.0.80\n%s\twww.vantorix.test\tA\t127.0.0.81' "$DNS" "$DNS" "$DNS")"
+vx_driver command "$t" 33233
+sleep 0.5
+rows=$(vx_driver cells "$t" 1 | tr -d '\r' | sorted)
+check "Address view: each address once, with its names" test "$rows" = \
+  "$(printf '127.0.0.80\tvantorix.test,www.vantorix.test\n127.0.0.81\twww.vantorix.test')"
+check "two session headers in the pane" test "$(grep -c "^#Querying server $DNS:53" <<<"$(pane "$t")")" = 2
+vx_driver close VantorixWnd >/dev/null 2>&1
+vx_wait_exit "$main" 30
+check "the Address view was saved (rc $VX_RC)" test "$(vx_reg_query NSLookUp View)" = 0x3
+
 # ---- Interactive: a pointer loop, then the next run ---------------------------------------------
 t="NSLookUp - $BAD"
 vx_start "Client=NSLookUp?Server=$BAD?Query=loop.bad.test?Type Of Search=A - Address?Activate"
