@@ -9,7 +9,6 @@
 #include "query/core/DnsTypes.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 namespace {
 
@@ -317,18 +316,11 @@ void CNSLookUpView::SaveLists() {
                                             L"Hosts/LMHosts Files (HOSTS*, LMHOSTS*)\0hosts*;lmhosts*\0"
                                             L"All Files (*.*)\0*.*\0\0";
     const bool address = m_view == query::kAddressView;
-    wchar_t file[MAX_PATH] = L"Results.txt";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
-    ofn.lpstrFilter = address ? kAddressFilter : kListFilter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&ofn)) return;
-    const char* title = ofn.nFilterIndex == 2              ? "Semicolon Delimited File"
-                        : address && ofn.nFilterIndex == 3 ? "Hosts File"
-                                                           : "Text File";
+    auto path = AskSavePath(address ? kAddressFilter : kListFilter);
+    if (!path) return;
+    const char* title = path->filterIndex == 2              ? "Semicolon Delimited File"
+                        : address && path->filterIndex == 3 ? "Hosts File"
+                                                            : "Text File";
     std::string body;
     const std::string_view kind = title;
     if (address) {
@@ -343,19 +335,5 @@ void CNSLookUpView::SaveLists() {
                                                        : dns::RecordRowTextLine(row);
         }
     }
-    std::wstring temp = std::wstring(file) + L".tmp";
-    HANDLE out =
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = out != INVALID_HANDLE_VALUE;
-    if (ok) {
-        ok = WriteFileHeader(out, title) && WriteBytes(out, body);
-        ok = FlushFileBuffers(out) && ok;
-        CloseHandle(out);
-        ok = ok && MoveFileExW(temp.c_str(), file, MOVEFILE_REPLACE_EXISTING);
-        if (!ok) DeleteFileW(temp.c_str());
-    }
-    if (!ok)
-        ShowError(
-            platform::Format("Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!",
-                             fw::ToUtf8(file).c_str()));
+    WriteSavedFile(path->file, title, body);
 }

@@ -463,33 +463,42 @@ void CSocketView::CloseResultsFile() {
     }
 }
 
-void CSocketView::SaveOutput() {
+std::optional<CSocketView::SavePath> CSocketView::AskSavePath(const wchar_t* filter) {
     wchar_t file[MAX_PATH] = L"Results.txt";
-    static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0\0";
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
-    ofn.lpstrFilter = kFilter;
+    ofn.lpstrFilter = filter;
     ofn.lpstrFile = file;
     ofn.nMaxFile = MAX_PATH;
     ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&ofn)) return;
-    std::wstring temp = std::wstring(file) + L".tmp";
+    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    return SavePath{file, ofn.nFilterIndex};
+}
+
+void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {
+    std::wstring temp = path + L".tmp";
     HANDLE out =
         CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = out != INVALID_HANDLE_VALUE;
     if (ok) {
-        ok = WriteFileHeader(out, "Text File");
-        if (ok && TextPane()) ok = WriteBytes(out, WithCrLf(TextPane()->Text()));
+        ok = WriteFileHeader(out, title) && WriteBytes(out, body);
         ok = FlushFileBuffers(out) && ok;
         CloseHandle(out);
-        ok = ok && MoveFileExW(temp.c_str(), file, MOVEFILE_REPLACE_EXISTING);
+        ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
         if (!ok) DeleteFileW(temp.c_str());
     }
     if (!ok)
         ShowError(
             platform::Format("Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!",
-                             fw::ToUtf8(file).c_str()));
+                             fw::ToUtf8(path).c_str()));
+}
+
+void CSocketView::SaveOutput() {
+    static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0\0";
+    auto path = AskSavePath(kFilter);
+    if (path)
+        WriteSavedFile(path->file, "Text File", TextPane() ? WithCrLf(TextPane()->Text()) : std::string());
 }
 
 // ---------------------------------------------------------------------------------------------

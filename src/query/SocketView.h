@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -125,6 +126,17 @@ protected:
     // Loads the drop-down lists and the two text-output flags a client keeps in its section.
     void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
                            bool sessionHeader);
+
+    // File Save: the save dialog with "Results.txt" proposed and the given filter list; the chosen
+    // path and the 1-based index of the chosen filter, nothing when cancelled.
+    struct SavePath {
+        std::wstring file;
+        DWORD filterIndex = 1;
+    };
+    [[nodiscard]] std::optional<SavePath> AskSavePath(const wchar_t* filter);
+    // Writes the client's header for `title` and then `body` through a temporary file renamed over
+    // `path`; a failure is reported with "Cannot create the file: ...".
+    void WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body);
 
     // Writes bytes to a file opened by the view; false on failure.
     static bool WriteBytes(HANDLE file, std::string_view bytes);
