@@ -415,6 +415,9 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (!m_destroyed) {
             m_destroyed = true;
+            // The view goes first: it reads the address bar's drop-down lists into its settings
+            // as it is destroyed, and the bars must still be there for that.
+            if (m_view) m_view->Destroy();
             m_bars.Destroy();
             SetMenu(Hwnd(), nullptr); // the menu object is ours; the window must not destroy it too
         }

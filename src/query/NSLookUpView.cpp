@@ -8,7 +8,6 @@
 #include "clientframe/core/ClientKinds.h"
 #include "platform/Text.h"
 #include "query/core/DnsTypes.h"
-#include "query/core/TextClients.h"
 
 #include <cstring>
 
@@ -66,10 +65,7 @@ void CNSLookUpView::Go() {
     if (SystemResolver()) {
         SetFieldText(clientframe::kServerField, query::kDefaultDnsServer);
     } else {
-        std::string host = FieldText(clientframe::kServerField);
-        std::string alias = query::LocalHostAlias(host);
-        if (alias != host) SetFieldText(clientframe::kServerField, alias);
-        RememberFieldText(clientframe::kServerField, alias);
+        ReadHostBox();
     }
     RememberFieldText(clientframe::kQueryField, FieldText(clientframe::kQueryField));
     SetDefaultPort(query::kDnsPort);

@@ -105,13 +105,16 @@ void CSocketView::BeginQuery() {
     m_bytesReceived = 0;
     m_replyCapped = false;
     m_splitter.Reset();
+    m_paneBreaker.Reset();
     m_work[0] = '\0';
 
     if (TextPane() && WantsSessionSeparator(IsMultiAddress(), IsMultiQuery(), SilentErrors())) {
         std::string separator = SessionSeparator(m_sessionHeader, TextPane()->TextLength() > 0, CurrentHost(),
                                                  CurrentPort(), CurrentQuery());
         if (!separator.empty()) AppendOutput(separator);
-        // The results file of several targets says which answer came from where, too.
+        // The results file of several targets says which answer came from where, too; like the
+        // pane, it starts each query on a line of its own.
+        if (m_resultsLineOpen) WriteResults("\r\n");
         WriteResults(SessionSeparator(m_sessionHeader, m_resultsHasText, CurrentHost(), CurrentPort(),
                                       CurrentQuery()));
     }
@@ -245,6 +248,14 @@ void CSocketView::OpenSocket() {
 
 void CSocketView::OnSelect(WPARAM wParam, LPARAM lParam) {
     if (!IsRunning() || m_socket == INVALID_SOCKET || static_cast<SOCKET>(wParam) != m_socket) return;
+    OnSocketEvent(lParam);
+    if (m_receivedUnshown) {
+        m_receivedUnshown = false;
+        SetStatusText(ReceivingText(m_bytesReceived));
+    }
+}
+
+void CSocketView::OnSocketEvent(LPARAM lParam) {
     const int event = WSAGETSELECTEVENT(lParam);
     const int error = WSAGETSELECTERROR(lParam);
     if (error) {
@@ -375,6 +386,7 @@ void CSocketView::OnIdleTimer() {
     if (m_finishPosted) return;
     AppendOutput(TextPane() && !TextPane()->EndsWithLineEnd() ? "\r\n" : "");
     ShowReceivedText(IdleTimeoutText(CurrentHost(), CurrentPort(), m_idleLimitSeconds));
+    m_receivedUnshown = false;
     FinishQuery();
 }
 
@@ -409,14 +421,14 @@ void CSocketView::ShowReceivedText(std::string_view text) {
     if (m_replyCapped || text.empty()) return;
     size_t room = ReplyTextRoom(m_bytesReceived, text.size());
     std::string_view shown = text.substr(0, room);
-    AppendOutput(shown);
+    AppendOutput(m_paneBreaker.Feed(shown));
     WriteResults(shown);
     m_bytesReceived = AddReceived(m_bytesReceived, shown.size());
-    SetStatusText(ReceivingText(m_bytesReceived));
+    m_receivedUnshown = true; // the status bar follows once per socket event, not per chunk
     if (room < text.size()) {
         m_replyCapped = true;
         std::string notice = ReplyTooLongText();
-        AppendOutput(notice);
+        AppendOutput(m_paneBreaker.Feed(notice));
         WriteResults(notice);
         FinishQuery();
     }
@@ -441,6 +453,7 @@ void CSocketView::OpenResultsFile() {
         return;
     }
     m_resultsHasText = false;
+    m_resultsLineOpen = false;
     ReadAddressBar();
     WriteFileHeader(m_results, OutputType().empty() ? "Text File" : OutputType());
 }
@@ -448,6 +461,7 @@ void CSocketView::OpenResultsFile() {
 void CSocketView::WriteResults(std::string_view text) {
     if (m_results == INVALID_HANDLE_VALUE || text.empty()) return;
     m_resultsHasText = true;
+    m_resultsLineOpen = text.back() != '\n';
     if (!WriteBytes(m_results, text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
 }
 
@@ -563,6 +577,13 @@ void CSocketView::RememberFieldText(int controlId, const std::string& text) {
         SendMessageW(field, CB_DELETESTRING, static_cast<WPARAM>(kMaxEntries), 0);
     // Deleting and inserting entries can leave the edit showing something else.
     SetFieldText(controlId, text);
+}
+
+void CSocketView::ReadHostBox() {
+    std::string host = FieldText(clientframe::kServerField);
+    std::string alias = LocalHostAlias(host);
+    if (alias != host) SetFieldText(clientframe::kServerField, alias);
+    RememberFieldText(clientframe::kServerField, alias);
 }
 
 void CSocketView::ApplyListSettings(const std::string& hostList, const std::string& queryList,

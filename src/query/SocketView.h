@@ -123,6 +123,9 @@ protected:
     // A run starts with this field's text: it goes to the top of the field's drop-down list (once)
     // and into the shared address history. Nothing for an empty text.
     void RememberFieldText(int controlId, const std::string& text);
+    // Go's handling of the host box: "me" and "myself" (any letter case) become 127.0.0.1, and the
+    // text goes to the histories.
+    void ReadHostBox();
     // Loads the drop-down lists and the two text-output flags a client keeps in its section.
     void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
                            bool sessionHeader);
@@ -144,6 +147,7 @@ protected:
 private:
     void OpenSocket();
     void OnSelect(WPARAM wParam, LPARAM lParam);
+    void OnSocketEvent(LPARAM lParam);
     void SendPending();
     void ReadStream(bool closing);
     void ReadDatagrams();
@@ -165,13 +169,15 @@ private:
     uint32_t m_receiveCount = 0;
     int m_pending = 0;
     bool m_replyCapped = false;
-    bool m_finishPosted = false; // this query's end is on its way
-    bool m_requestSent = false;  // OnSend has given this query's request
-    bool m_keepWaiting = false;  // OnReceive set the datagram just read aside
+    bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
+    bool m_finishPosted = false;    // this query's end is on its way
+    bool m_requestSent = false;     // OnSend has given this query's request
+    bool m_keepWaiting = false;     // OnReceive set the datagram just read aside
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;
     LineSplitter m_splitter;
+    PaneLineBreaker m_paneBreaker;
     IdleWatch m_idle;
     bool m_idleTimer = false;
     uint32_t m_idleLimitSeconds = kUnattendedIdleSeconds;
@@ -179,7 +185,8 @@ private:
     // The results file of the run: written to a temporary file beside the target and renamed over
     // it when the run ends, so an earlier results file survives a run that never finishes.
     HANDLE m_results = INVALID_HANDLE_VALUE;
-    bool m_resultsHasText = false; // anything after the header
+    bool m_resultsHasText = false;  // anything after the header
+    bool m_resultsLineOpen = false; // the last line written has no line end yet
     std::wstring m_resultsPath, m_resultsTemp;
 };
 
