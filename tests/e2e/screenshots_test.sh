@@ -12,10 +12,14 @@ first=$VX_LAST_PID
 check "main window" vx_wait_main
 for kind in Ping TraceRoute Finger WhoIs QoD NSLookUp Time PortScanner NetInfo MailChecker Scheduler WindowList; do
   vx_driver copydata VantorixWnd 100 "Client=$kind?TopLeftX=120?TopLeftY=80" >/dev/null
-  check "$kind window opens" vx_driver wait "$kind" 20000
-  check "$kind screenshot" vx_driver shot "$kind" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
-  vx_driver command "$kind" 32700 >/dev/null
-  vx_driver gone "$kind" 10000
+  # The title carries the address field's text: NSLookUp's system-resolver type (its default)
+  # shows "Default DNS Server" there.
+  t=$kind
+  [ "$kind" = NSLookUp ] && t="NSLookUp - Default DNS Server"
+  check "$kind window opens" vx_driver wait "$t" 20000
+  check "$kind screenshot" vx_driver shot "$t" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
+  vx_driver command "$t" 32700 >/dev/null
+  vx_driver gone "$t" 10000
 done
 python3 "$(dirname "$0")/bmp2png.py" "$out"/*.bmp && rm -f "$out"/*.bmp
 check "twelve screenshots" test "$(ls "$out"/*.png | wc -l)" = 12
