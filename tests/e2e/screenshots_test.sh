@@ -12,10 +12,17 @@ first=$VX_LAST_PID
 check "main window" vx_wait_main
 for kind in Ping TraceRoute Finger WhoIs QoD NSLookUp Time PortScanner NetInfo MailChecker Scheduler WindowList; do
   vx_driver copydata VantorixWnd 100 "Client=$kind?TopLeftX=120?TopLeftY=80" >/dev/null
-  # The title carries the address field's text: NSLookUp's system-resolver type (its default)
-  # shows "Default DNS Server" there.
-  t=$kind
-  [ "$kind" = NSLookUp ] && t="NSLookUp - Default DNS Server"
+  # The title carries the address field's text where a kind fills it by itself (NSLookUp's
+  # system-resolver type shows "Default DNS Server"): find the one frame by its kind's name.
+  t=
+  for _ in $(seq 1 100); do
+    t=$(vx_driver list VantorixFrame | tr -d '\r' | grep -m1 -E "^$kind( - |\$)")
+    [ -n "$t" ] && break
+    sleep 0.2
+  done
+  sleep 0.3
+  t=$(vx_driver list VantorixFrame | tr -d '\r' | grep -m1 -E "^$kind( - |\$)")
+  t=${t:-$kind}
   check "$kind window opens" vx_driver wait "$t" 20000
   check "$kind screenshot" vx_driver shot "$t" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
   vx_driver command "$t" 32700 >/dev/null
