@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
   googletest libgtest-dev libbenchmark-dev
+  # benchmarks (bench/dns_decode_bench.sh)
+  valgrind libldns-dev
   # running and GUI tests
   wine wine64 fonts-wine xvfb xauth x11-utils
   # test peers and network tools used by the test scripts (tests/peers/)

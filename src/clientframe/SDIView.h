@@ -160,6 +160,9 @@ protected:
 
     // 29. A command the base does not carry out (a derived view's menu items); true when handled.
     virtual bool OnViewCommand(int id);
+    // 30. The arrow of a drop-down tool bar button other than New and Transform (a view's "View"
+    //     button): shows its menu under `anchor` (screen); true when handled.
+    virtual bool OnToolbarDropDown(int, const RECT&) { return false; }
 
     // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -429,9 +429,12 @@ bool CSDIView::OnFrameCommand(WPARAM wParam, LPARAM lParam) {
 std::optional<LRESULT> CSDIView::OnFrameNotify(const NMHDR& header) {
     if (header.code != static_cast<UINT>(TBN_DROPDOWN)) return std::nullopt;
     const auto& tb = reinterpret_cast<const NMTOOLBARW&>(header);
-    if (tb.iItem != kCmdNewDropDown && tb.iItem != kCmdTransformDropDown) return std::nullopt;
     RECT anchor = tb.rcButton;
     MapWindowPoints(header.hwndFrom, nullptr, reinterpret_cast<POINT*>(&anchor), 2);
+    if (tb.iItem != kCmdNewDropDown && tb.iItem != kCmdTransformDropDown) {
+        if (OnToolbarDropDown(tb.iItem, anchor)) return TBDDRET_DEFAULT;
+        return std::nullopt;
+    }
     ShowDropDownMenu(tb.iItem, anchor);
     return TBDDRET_DEFAULT;
 }

@@ -97,7 +97,7 @@ void CSocketView::Stop() {
     if (!IsRunning()) CloseResultsFile();
 }
 
-void CSocketView::OnStartQuery() {
+void CSocketView::BeginQuery() {
     CSDIView::OnStartQuery();
     m_finishPosted = false;
     m_requestSent = false;
@@ -124,7 +124,10 @@ void CSocketView::OnStartQuery() {
         m_idle.Start(GetTickCount());
         m_idleTimer = SetTimer(Hwnd(), kIdleTimer, kIdleTickMs, nullptr) != 0;
     }
+}
 
+void CSocketView::OnStartQuery() {
+    BeginQuery();
     SetStatusText(ResolvingText(CurrentHost()));
     m_literal = inet_addr(CurrentHost().c_str());
     if (m_literal != INADDR_NONE) {
@@ -198,11 +201,27 @@ void CSocketView::ReportSocketError(const char* function, int error) {
 // ---------------------------------------------------------------------------------------------
 // Socket
 
+bool CSocketView::UsesUdp() const {
+    return IsUdpProtocol(m_protocol);
+}
+
+void CSocketView::ReopenSocket() {
+    // The new socket is made while the old one is still open, so the two never share a handle
+    // value: Wine may post an event of the old socket after it was closed, and it must not be
+    // taken for an event of the new one (it ended the new query before it had connected).
+    SOCKET old = m_socket;
+    m_socket = INVALID_SOCKET;
+    m_requestSent = false;
+    m_active = false;
+    OpenSocket();
+    if (old != INVALID_SOCKET) closesocket(old);
+}
+
 void CSocketView::OpenSocket() {
     m_pending = 0;
     m_bytesReceived = 0;
     m_receiveCount = 0;
-    m_udp = IsUdpProtocol(m_protocol);
+    m_udp = UsesUdp();
     m_socket = socket(AF_INET, m_udp ? SOCK_DGRAM : SOCK_STREAM, 0);
     if (m_socket == INVALID_SOCKET) {
         ReportSocketError("socket", WSAGetLastError());
@@ -271,8 +290,10 @@ void CSocketView::OnSocketEvent(LPARAM lParam) {
 
 void CSocketView::ReadStream(bool closing) {
     char buffer[kReceiveChunkBytes];
+    const SOCKET socket = m_socket;
     for (int i = 0;; ++i) {
-        if (m_socket == INVALID_SOCKET || m_finishPosted) return;
+        // The client may have ended the query or replaced its socket while handling a chunk.
+        if (m_socket == INVALID_SOCKET || m_socket != socket || m_finishPosted) return;
         // The chunk limit of one event: more data waits, and its FD_READ follows.
         if (!closing && i == kChunksPerReadEvent) return;
         int n = recv(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0);
@@ -298,9 +319,10 @@ bool CSocketView::AcceptDatagram(const sockaddr_in&) {
 
 void CSocketView::ReadDatagrams() {
     char buffer[kReceiveChunkBytes];
-    bool taken = false;
+    const SOCKET socket = m_socket;
+    int taken = 0, kept = 0;
     for (int i = 0; i < kChunksPerReadEvent; ++i) {
-        if (m_socket == INVALID_SOCKET || m_finishPosted) return;
+        if (m_socket == INVALID_SOCKET || m_socket != socket || m_finishPosted) return;
         sockaddr_in from{};
         int fromLength = sizeof(from);
         int n = recvfrom(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0,
@@ -320,13 +342,17 @@ void CSocketView::ReadDatagrams() {
         if (n > 0 && application && application->NetworkTraceEnabled())
             application->NetworkTrace("UDP Message in", static_cast<size_t>(n), buffer);
         if (!AcceptDatagram(from)) continue;
-        taken = true;
+        ++taken;
         if (n == 0) break;
+        m_keepWaiting = false;
         OnReceive(n, buffer);
+        if (m_keepWaiting) ++kept;
     }
-    // One datagram from the server ends a UDP query. A read event that brought only datagrams
-    // from elsewhere, or nothing at all (its datagram was read with an earlier event's), does not.
-    if (taken) FinishQuery();
+    if (m_socket != socket) return; // the client went on over a new socket
+    // One datagram from the server ends a UDP query. A read event that brought only datagrams from
+    // elsewhere, nothing at all (its datagram was read with an earlier event's), or only datagrams
+    // the client set aside (not the answer: another query's ID, say) does not.
+    if (taken > kept) FinishQuery();
 }
 
 void CSocketView::SendPending() {
@@ -457,33 +483,42 @@ void CSocketView::CloseResultsFile() {
     }
 }
 
-void CSocketView::SaveOutput() {
+std::optional<CSocketView::SavePath> CSocketView::AskSavePath(const wchar_t* filter) {
     wchar_t file[MAX_PATH] = L"Results.txt";
-    static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0\0";
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
-    ofn.lpstrFilter = kFilter;
+    ofn.lpstrFilter = filter;
     ofn.lpstrFile = file;
     ofn.nMaxFile = MAX_PATH;
     ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&ofn)) return;
-    std::wstring temp = std::wstring(file) + L".tmp";
+    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    return SavePath{file, ofn.nFilterIndex};
+}
+
+void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {
+    std::wstring temp = path + L".tmp";
     HANDLE out =
         CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool ok = out != INVALID_HANDLE_VALUE;
     if (ok) {
-        ok = WriteFileHeader(out, "Text File");
-        if (ok && TextPane()) ok = WriteBytes(out, WithCrLf(TextPane()->Text()));
+        ok = WriteFileHeader(out, title) && WriteBytes(out, body);
         ok = FlushFileBuffers(out) && ok;
         CloseHandle(out);
-        ok = ok && MoveFileExW(temp.c_str(), file, MOVEFILE_REPLACE_EXISTING);
+        ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
         if (!ok) DeleteFileW(temp.c_str());
     }
     if (!ok)
         ShowError(
             platform::Format("Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!",
-                             fw::ToUtf8(file).c_str()));
+                             fw::ToUtf8(path).c_str()));
+}
+
+void CSocketView::SaveOutput() {
+    static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0\0";
+    auto path = AskSavePath(kFilter);
+    if (path)
+        WriteSavedFile(path->file, "Text File", TextPane() ? WithCrLf(TextPane()->Text()) : std::string());
 }
 
 // ---------------------------------------------------------------------------------------------

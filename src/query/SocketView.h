@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,9 @@ protected:
     virtual bool AcceptDatagram(const sockaddr_in& from);
     // The client writes its settings back (at destruction, and when a menu flag changes at once).
     virtual void SaveSettings() {}
+    // Whether the next socket is a datagram socket; the protocol setting unless a client knows
+    // better for this query (a zone transfer always needs TCP).
+    [[nodiscard]] virtual bool UsesUdp() const;
     // The options dialog's page that the "Options" command opens (0: General).
     [[nodiscard]] virtual int OptionsPage() const { return 0; }
 
@@ -101,6 +105,17 @@ protected:
     void WriteResults(std::string_view text);
     // Ends the current query: posts msg::QueryFinished to the view.
     void FinishQuery();
+    // The part of OnStartQuery before the host is resolved: resets the query's state, writes the
+    // session separator and starts the idle watch. For a client that answers a query without a
+    // socket of this class (NSLookUp's system-resolver mode) instead of CSocketView::OnStartQuery.
+    void BeginQuery();
+    // Called from OnReceive of a datagram: this datagram is not the answer (a stale or forged
+    // reply), so the query keeps waiting for the next one instead of ending with this read.
+    void KeepWaiting() noexcept { m_keepWaiting = true; }
+    // Closes the query's socket and opens a fresh one to the same server, of the type UsesUdp()
+    // gives now; the request is composed again (OnSend). For a UDP answer that must be fetched again
+    // over TCP.
+    void ReopenSocket();
     // Shows the report of a failed socket function and ends the query.
     void ReportSocketError(const char* function, int error);
     // A run nobody watches: a scheduler task, or "Quit Client"/"Quit Vantorix" set.
@@ -120,6 +135,17 @@ protected:
     // Loads the drop-down lists and the two text-output flags a client keeps in its section.
     void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
                            bool sessionHeader);
+
+    // File Save: the save dialog with "Results.txt" proposed and the given filter list; the chosen
+    // path and the 1-based index of the chosen filter, nothing when cancelled.
+    struct SavePath {
+        std::wstring file;
+        DWORD filterIndex = 1;
+    };
+    [[nodiscard]] std::optional<SavePath> AskSavePath(const wchar_t* filter);
+    // Writes the client's header for `title` and then `body` through a temporary file renamed over
+    // `path`; a failure is reported with "Cannot create the file: ...".
+    void WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body);
 
     // Writes bytes to a file opened by the view; false on failure.
     static bool WriteBytes(HANDLE file, std::string_view bytes);
@@ -152,6 +178,7 @@ private:
     bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
     bool m_finishPosted = false;    // this query's end is on its way
     bool m_requestSent = false;     // OnSend has given this query's request
+    bool m_keepWaiting = false;     // OnReceive set the datagram just read aside
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;

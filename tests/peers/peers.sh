@@ -54,6 +54,10 @@
 #           TCP PEER_SCAN_SILENT_PORT=7070 accepts and stays silent; UDP PEER_SCAN_UDP_PORT=7
 #           answers every datagram with "vxscan udp reply" CR LF; UDP PEER_SCAN_UDP_SILENT_PORT=9
 #           swallows datagrams. Everything else on that address is closed.
+#   dnsbad  a hostile DNS responder of ours (tests/peers/dnsbad.py) on PEER_DNSBAD_ADDR=127.0.0.80
+#           port PEER_DNSBAD_PORT=53, UDP and TCP: the first label of the query name picks the
+#           crafted reply (pointer loops, pointers past the end, cut records, other IDs, huge
+#           counts, TC over UDP); see the script's header. PEER_DNSBAD_LOG.
 # Other variables: PEER_DIR (the private folder), PEER_START_TIMEOUT (seconds each peer may take
 # to answer, 20), PEER_KEEP_DIR=1 keeps the folder (logs) after peer_stop_all.
 #
@@ -74,6 +78,7 @@ PEERS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${PEER_WHOIS_PORTS:=43 4343}"
 : "${PEER_SCAN_ADDR:=127.0.0.200}" "${PEER_SCAN_BANNER_PORTS:=21 110 2121}" "${PEER_SCAN_SILENT_PORT:=7070}"
 : "${PEER_SCAN_UDP_PORT:=7}" "${PEER_SCAN_UDP_SILENT_PORT:=9}"
+: "${PEER_DNSBAD_ADDR:=127.0.0.80}" "${PEER_DNSBAD_PORT:=53}"
 : "${PEER_START_TIMEOUT:=20}"
 PEER_DNS_ZONE=vantorix.test
 PEER_DNS_REVERSE_ZONE=127.in-addr.arpa
@@ -310,6 +315,20 @@ _peer_dns_ready() {
   done
 }
 
+# ---- dnsbad ------------------------------------------------------------------------------------
+
+_peer_start_dnsbad() {
+  local d=$PEER_DIR/dnsbad
+  _peer_port_free udp "$PEER_DNSBAD_ADDR" "$PEER_DNSBAD_PORT" &&
+    _peer_port_free tcp "$PEER_DNSBAD_ADDR" "$PEER_DNSBAD_PORT" || return 1
+  cp "$PEERS_ROOT/dnsbad.py" "$d/"
+  PEER_DNSBAD_LOG=$d/dnsbad.log
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$d/dnsbad.py" --addr "$PEER_DNSBAD_ADDR" --port "$PEER_DNSBAD_PORT" \
+    --log "$PEER_DNSBAD_LOG" </dev/null >>"$PEER_DNSBAD_LOG" 2>&1 &
+  _peer_track dnsbad $!
+  _peer_wait dnsbad "$PEER_DNSBAD_LOG" grep -q ' ready$' "$PEER_DNSBAD_LOG"
+}
+
 # ---- ntp ---------------------------------------------------------------------------------------
 
 _peer_start_ntp() {
@@ -531,8 +550,8 @@ peer_start() {
   [ -f "$PEER_DIR/peerd.py" ] || cp "$PEERS_ROOT/peerd.py" "$PEER_DIR/"
   for name in "$@"; do
     case $name in
-      dns | ntp | finger | qotd | time | badtime | whois | scan) ;;
-      *) _peer_err "unknown peer '$name' (dns ntp finger qotd time badtime whois scan)"; return 1 ;;
+      dns | dnsbad | ntp | finger | qotd | time | badtime | whois | scan) ;;
+      *) _peer_err "unknown peer '$name' (dns dnsbad ntp finger qotd time badtime whois scan)"; return 1 ;;
     esac
     if [ -d "$PEER_DIR/$name" ]; then _peer_err "$name runs already"; return 1; fi
     mkdir -p "$PEER_DIR/$name"
@@ -540,6 +559,7 @@ peer_start() {
     "_peer_start_$name" || { _peer_err "$name failed to start"; return 1; }
   done
   export PEER_DNS_ADDR PEER_DNS_ONE_ADDR PEER_DNS_PORT PEER_DNS_ZONE PEER_DNS_REVERSE_ZONE \
+    PEER_DNSBAD_ADDR PEER_DNSBAD_PORT PEER_DNSBAD_LOG \
     PEER_NTP_ADDR PEER_NTP_PORT PEER_NTP_STRATUM PEER_FINGER_ADDR PEER_FINGER_PORT \
     PEER_FINGER_USER PEER_FINGER_FULL_NAME PEER_QOTD_ADDR PEER_QOTD_SILENT_ADDR PEER_QOTD_PORT \
     PEER_TIME_ADDR PEER_TIME_PORT PEER_DAYTIME_PORT PEER_TIME_OFFSET PEER_BADTIME_BASE PEER_WHOIS_GTLD_ADDR \

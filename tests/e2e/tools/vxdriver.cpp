@@ -16,6 +16,8 @@
 //   vxdriver rect TITLE             prints "left top right bottom visible" of the first such window
 //   vxdriver text TITLE CLASS       prints the text of the first window of CLASS inside the first
 //                                   window titled TITLE (a client's text pane: RICHEDIT50W)
+//   vxdriver cells TITLE N           prints the rows of the N-th list view (0 first) inside the first
+//                                   window titled TITLE, cells separated by tabs
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -175,6 +177,67 @@ int PrintText(const std::wstring& title, const std::wstring& cls) {
     return 0;
 }
 
+struct NthSearch {
+    const wchar_t* cls;
+    int wanted;
+    HWND found;
+};
+
+BOOL CALLBACK MatchNth(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<NthSearch*>(p);
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    if (lstrcmpiW(name, s->cls) != 0 || s->wanted-- > 0) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+// The list view lives in another process: its item text is read through a buffer allocated there.
+int PrintCells(const std::wstring& title, int which) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    NthSearch search{WC_LISTVIEWW, which, nullptr};
+    EnumChildWindows(all.front(), &MatchNth, reinterpret_cast<LPARAM>(&search));
+    HWND list = search.found;
+    if (!list) return 1;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(list, &pid);
+    HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!proc) return 1;
+    constexpr int kChars = 4096;
+    auto* remote = static_cast<char*>(VirtualAllocEx(
+        proc, nullptr, sizeof(LVITEMW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) {
+        CloseHandle(proc);
+        return 1;
+    }
+    auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    std::vector<wchar_t> text(kChars);
+    for (int r = 0; r < rows; ++r) {
+        std::string line;
+        for (int c = 0; c < columns; ++c) {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iSubItem = c;
+            item.pszText = reinterpret_cast<LPWSTR>(remote + sizeof(LVITEMW));
+            item.cchTextMax = kChars;
+            SIZE_T n = 0;
+            WriteProcessMemory(proc, remote, &item, sizeof(item), &n);
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(remote));
+            ReadProcessMemory(proc, remote + sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t), &n);
+            text.back() = L'\0';
+            if (c) line += '\t';
+            line += fw::ToUtf8(text.data());
+        }
+        std::printf("%s\n", line.c_str());
+    }
+    VirtualFreeEx(proc, remote, 0, MEM_RELEASE);
+    CloseHandle(proc);
+    return 0;
+}
+
 int KeepAlive(const std::wstring& title) {
     HWND h = CreateWindowExW(0, L"STATIC", title.c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -197,6 +260,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
     if (cmd == L"text" && argc >= 4) return PrintText(title, argv[3]);
+    if (cmd == L"cells" && argc >= 4) return PrintCells(title, _wtoi(argv[3]));
     if (cmd == L"rect") {
         auto all = FindAll(title);
         if (all.empty()) return 1;

@@ -1,0 +1,339 @@
+// The NSLookUp client's three views (text pane, record list, address list), its type box and
+// server box, its settings, menu items and File Save.
+#include "query/NSLookUpView.h"
+
+#include "app/Vantorix.h"
+#include "clientframe/core/ClientKinds.h"
+#include "framework/Utf.h"
+#include "platform/Text.h"
+#include "query/core/DnsTypes.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr int kCmdVerbose = 33301;
+constexpr int kCmdRecursion = 33312;
+constexpr int kCmdUdp = 33313;
+constexpr int kCmdTcp = 33314;
+constexpr int kCmdViews = 33230;
+constexpr int kCmdNormalView = 33231;
+constexpr int kCmdListView = 59410;
+constexpr int kCmdAddressView = 33233;
+constexpr int kCmdGridLines = 33217;
+constexpr int kCmdLocalInfo = 33329;
+constexpr int kCmdSave = 57603;
+
+constexpr const char* kListColumns[] = {"Server", "Name", "Type", "Data"};
+constexpr const char* kAddressColumns[] = {"Address", "Hostname"};
+
+void Check(HMENU menu, int id, bool on) {
+    CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+void Enable(HMENU menu, int id, bool on) {
+    EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+}
+
+std::vector<int> ColumnWidths(const clientframe::CReportList* list) {
+    std::vector<int> widths;
+    if (!list) return widths;
+    for (int i = 0; i < list->ColumnCount(); ++i)
+        widths.push_back(ListView_GetColumnWidth(list->ListHwnd(), i));
+    return widths;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and settings
+
+void CNSLookUpView::OnInitialUpdate() {
+    CSocketView::OnInitialUpdate();
+    CreateLists();
+    FillTypeBox();
+    if (auto* application = app::AppIfAny()) {
+        query::NSLookUpSettings s = query::LoadNSLookUpSettings(application->Settings());
+        m_verbose = s.verbose;
+        m_recursionDesired = s.recursionDesired;
+        m_gridLines = s.gridLines;
+        m_view = s.view;
+        SetProtocol(s.protocol);
+        ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
+        SelectType(s.typeOfSearch);
+        ReadCommonSettings("NSLookUp");
+        m_loaded = true;
+    } else {
+        SelectType(m_typeOfSearch);
+    }
+    ApplyGridLines();
+    ShowView(m_view);
+    EnableServerBox(false);
+}
+
+void CNSLookUpView::CreateLists() {
+    const bool maximized = Maximized();
+    auto* application = app::AppIfAny();
+    auto widths = [&](int which, const char* defaults) {
+        std::string stored =
+            application
+                ? application->Settings().GetString("NSLookUp", query::ColumnsKey(which, maximized), defaults)
+                : defaults;
+        return query::ParseColumnWidths(stored, defaults);
+    };
+    if (clientframe::CReportList* list = CreateReportList(1); list && list->ColumnCount() == 0) {
+        std::vector<int> w = widths(1, query::kListColumnsDefault);
+        for (size_t i = 0; i < std::size(kListColumns); ++i)
+            list->AddColumn(kListColumns[i], w[i]);
+    }
+    if (clientframe::CReportList* list = CreateReportList(2); list && list->ColumnCount() == 0) {
+        std::vector<int> w = widths(2, query::kAddressColumnsDefault);
+        for (size_t i = 0; i < std::size(kAddressColumns); ++i)
+            list->AddColumn(kAddressColumns[i], w[i]);
+    }
+}
+
+bool CNSLookUpView::Maximized() const {
+    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
+    return frame && IsZoomed(frame);
+}
+
+void CNSLookUpView::SaveSettings() {
+    auto* application = app::AppIfAny();
+    if (!application || !m_loaded) return;
+    ReadListsFromFields();
+    query::NSLookUpSettings s;
+    s.hostList = HostList();
+    s.queryList = QueryList();
+    s.typeOfSearch = m_typeOfSearch;
+    s.verbose = m_verbose;
+    s.clearOutput = ClearOutputOnGo();
+    s.sessionHeader = SessionHeader();
+    s.protocol = Protocol();
+    s.recursionDesired = m_recursionDesired;
+    s.gridLines = m_gridLines;
+    s.view = m_view;
+    query::SaveNSLookUpSettings(application->Settings(), s);
+    const bool maximized = Maximized();
+    for (int which : {1, 2}) {
+        std::vector<int> w = ColumnWidths(ReportList(which));
+        if (!w.empty())
+            application->Settings().WriteString("NSLookUp", query::ColumnsKey(which, maximized),
+                                                query::ColumnWidthsText(w));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views
+
+void CNSLookUpView::ShowView(int view) {
+    if (view < query::kNormalView || view > query::kAddressView) view = query::kNormalView;
+    m_view = view;
+    const bool hadFocus = GetFocusedControl() == clientframe::kTextPaneId ||
+                          GetFocusedControl() == clientframe::kReportList1Id ||
+                          GetFocusedControl() == clientframe::kReportList2Id;
+    if (clientframe::CMyRichEditCtrl* pane = TextPane())
+        ShowWindow(pane->Hwnd(), view == query::kNormalView ? SW_SHOW : SW_HIDE);
+    for (int which : {1, 2})
+        if (clientframe::CReportList* list = ReportList(which)) {
+            const bool shown = view == (which == 1 ? query::kListView : query::kAddressView);
+            if (shown) list->Flush();
+            ShowWindow(list->Hwnd(), shown ? SW_SHOW : SW_HIDE);
+        }
+    RECT rc;
+    GetClientRect(Hwnd(), &rc);
+    LayoutPanes(rc.right, rc.bottom);
+    if (hadFocus) SetFocus(Hwnd()); // the base hands the focus on to the visible pane
+}
+
+void CNSLookUpView::ApplyGridLines() {
+    for (int which : {1, 2})
+        if (clientframe::CReportList* list = ReportList(which))
+            ListView_SetExtendedListViewStyleEx(list->ListHwnd(), LVS_EX_GRIDLINES,
+                                                m_gridLines ? LVS_EX_GRIDLINES : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Type box and server box
+
+void CNSLookUpView::FillTypeBox() {
+    HWND box = Host() ? Host()->FieldWindow(clientframe::kTypeOfSearchField) : nullptr;
+    if (!box || SendMessageW(box, CB_GETCOUNT, 0, 0) > 0) return;
+    for (const auto& t : dns::kSearchTypes)
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fw::ToWide(t.displayName).c_str()));
+}
+
+void CNSLookUpView::SelectType(const std::string& typeOfSearch) {
+    if (!dns::FindSearchType(typeOfSearch)) return;
+    m_typeOfSearch = typeOfSearch;
+    HWND box = Host() ? Host()->FieldWindow(clientframe::kTypeOfSearchField) : nullptr;
+    if (!box) return;
+    // The exact entry: a prefix search could pick another one.
+    std::wstring wide = fw::ToWide(typeOfSearch);
+    LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(wide.c_str()));
+    if (index != CB_ERR) SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    OnTypeChanged();
+}
+
+void CNSLookUpView::OnTypeChanged() {
+    std::string chosen = FieldText(clientframe::kTypeOfSearchField);
+    if (dns::FindSearchType(chosen)) m_typeOfSearch = chosen;
+    HWND server = Host() ? Host()->FieldWindow(clientframe::kServerField) : nullptr;
+    if (!server) return;
+    if (SystemResolver()) {
+        SetFieldText(clientframe::kServerField, query::kDefaultDnsServer);
+        EnableWindow(server, FALSE);
+    } else if (!IsWindowEnabled(server)) {
+        EnableWindow(server, !IsRunning());
+        // Only the placeholder goes: a server given with the type on a command line stays.
+        if (FieldText(clientframe::kServerField) == query::kDefaultDnsServer)
+            SetFieldText(clientframe::kServerField, "");
+    }
+    ReadAddressBar();
+}
+
+void CNSLookUpView::EnableServerBox(bool running) {
+    if (HWND server = Host() ? Host()->FieldWindow(clientframe::kServerField) : nullptr)
+        EnableWindow(server, !running && !SystemResolver());
+}
+
+void CNSLookUpView::UpdateAddressLists(bool running) {
+    CSocketView::UpdateAddressLists(running);
+    // The frame enables every field after a run; the server box stays off with the system resolver.
+    EnableServerBox(running);
+}
+
+void CNSLookUpView::OnAddressBarNotify(int controlId, int code) {
+    CSocketView::OnAddressBarNotify(controlId, code);
+    if (controlId == clientframe::kTypeOfSearchField && code == CBN_SELCHANGE) {
+        m_typeError.clear();
+        OnTypeChanged();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu
+
+void CNSLookUpView::UpdateMenuPopup(HMENU popup) {
+    CSocketView::UpdateMenuPopup(popup);
+    const bool dnsType = !SystemResolver();
+    const bool transfer = dns::IsZoneTransferSearch(m_typeOfSearch);
+    Check(popup, kCmdVerbose, m_verbose);
+    Enable(popup, kCmdVerbose, dnsType && m_view == query::kNormalView);
+    Check(popup, kCmdRecursion, m_recursionDesired);
+    Enable(popup, kCmdRecursion, dnsType);
+    Enable(popup, kCmdUdp, dnsType && !transfer);
+    Enable(popup, kCmdTcp, dnsType && !transfer);
+    if (transfer) {
+        Check(popup, kCmdTcp, true);
+        Check(popup, kCmdUdp, false);
+    }
+    Check(popup, kCmdNormalView, m_view == query::kNormalView);
+    Check(popup, kCmdListView, m_view == query::kListView);
+    Check(popup, kCmdAddressView, m_view == query::kAddressView);
+    Check(popup, kCmdGridLines, m_gridLines);
+}
+
+bool CNSLookUpView::OnViewCommand(int id) {
+    switch (id) {
+    case kCmdVerbose:
+        m_verbose = !m_verbose;
+        break;
+    case kCmdRecursion:
+        m_recursionDesired = !m_recursionDesired;
+        break;
+    case kCmdNormalView:
+        ShowView(query::kNormalView);
+        break;
+    case kCmdListView:
+        ShowView(query::kListView);
+        break;
+    case kCmdAddressView:
+        ShowView(query::kAddressView);
+        break;
+    case kCmdViews:
+        ShowView(query::NextView(m_view));
+        break;
+    case kCmdGridLines:
+        m_gridLines = !m_gridLines;
+        ApplyGridLines();
+        break;
+    case kCmdLocalInfo:
+        GetLocalInfo();
+        return true;
+    case kCmdSave:
+        if (m_view == query::kNormalView) return CSocketView::OnViewCommand(id);
+        SaveLists();
+        return true;
+    default:
+        return CSocketView::OnViewCommand(id);
+    }
+    SaveSettings();
+    return true;
+}
+
+bool CNSLookUpView::OnToolbarDropDown(int id, const RECT& anchor) {
+    if (id != kCmdViews) return false;
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return true;
+    const std::pair<int, const wchar_t*> items[] = {{kCmdNormalView, L"&Normal View"},
+                                                    {kCmdListView, L"&List View"},
+                                                    {kCmdAddressView, L"A&ddress View"}};
+    for (const auto& [command, text] : items) {
+        const bool active = (command == kCmdNormalView && m_view == query::kNormalView) ||
+                            (command == kCmdListView && m_view == query::kListView) ||
+                            (command == kCmdAddressView && m_view == query::kAddressView);
+        AppendMenuW(menu, MF_STRING | (active ? MF_CHECKED : 0), static_cast<UINT_PTR>(command), text);
+    }
+    HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, anchor.left, anchor.bottom, 0, owner,
+                   nullptr);
+    DestroyMenu(menu);
+    return true;
+}
+
+void CNSLookUpView::GetLocalInfo() {
+    if (IsRunning()) return;
+    char name[256] = {};
+    if (gethostname(name, static_cast<int>(sizeof(name))) != 0 || name[0] == '\0') {
+        ShowError("Cannot retrieve local hostname");
+        return;
+    }
+    ApplyCommandLine(platform::Format(
+        "Query=%s?Type Of Search=Use Winsock Function GetHostByX?Clear Output=TRUE?Activate=TRUE", name));
+}
+
+// ---------------------------------------------------------------------------------------------
+// File Save of the List and Address views
+
+void CNSLookUpView::SaveLists() {
+    static const wchar_t kListFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0"
+                                         L"Semicolon Delimited Files (*.txt, *.dat)\0*.txt;*.dat\0"
+                                         L"All Files (*.*)\0*.*\0\0";
+    static const wchar_t kAddressFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0"
+                                            L"Semicolon Delimited Files (*.txt, *.dat)\0*.txt;*.dat\0"
+                                            L"Hosts/LMHosts Files (HOSTS*, LMHOSTS*)\0hosts*;lmhosts*\0"
+                                            L"All Files (*.*)\0*.*\0\0";
+    const bool address = m_view == query::kAddressView;
+    auto path = AskSavePath(address ? kAddressFilter : kListFilter);
+    if (!path) return;
+    const char* title = path->filterIndex == 2              ? "Semicolon Delimited File"
+                        : address && path->filterIndex == 3 ? "Hosts File"
+                                                            : "Text File";
+    std::string body;
+    const std::string_view kind = title;
+    if (address) {
+        for (const auto& row : m_addresses.Rows())
+            body += kind == "Semicolon Delimited File" ? dns::AddressRowDelimitedLine(row)
+                    : kind == "Hosts File"             ? dns::AddressRowHostsLine(row)
+                                                       : dns::AddressRowTextLine(row);
+    } else if (clientframe::CReportList* list = ReportList(1)) {
+        for (size_t r = 0; r < list->RowCount(); ++r) {
+            dns::RecordRow row{list->Cell(r, 0), list->Cell(r, 1), list->Cell(r, 2), list->Cell(r, 3)};
+            body += kind == "Semicolon Delimited File" ? dns::RecordRowDelimitedLine(row)
+                                                       : dns::RecordRowTextLine(row);
+        }
+    }
+    WriteSavedFile(path->file, title, body);
+}
