@@ -158,4 +158,20 @@ TEST_F(PingViewTest, ACopyOfAnAnswerDoesNotCount) {
     ASSERT_TRUE(RunToEnd());
 }
 
+// A lookup reply that is not the outstanding request's (a cancelled lookup of an earlier run, which
+// Wine still completes) must not name the host of the run in progress.
+TEST_F(PingViewTest, AStaleNameReplyDoesNotSetTheTarget) {
+    Open("Address=localhost?Packets=1?Timeout=2?Resolve Hostnames=FALSE");
+    frame->Command(kGo);
+    // As a stale reply arrives: another request's handle, no error, while this run's lookup is
+    // outstanding (the system wrote that request's result into a buffer of its own).
+    SendMessageW(view->Hwnd(), msg::HostByName, 0x5151, 0);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(view->Column(1), (std::vector<std::string>{"127.0.0.1"}));
+    EXPECT_EQ(view->Column(3), (std::vector<std::string>{"Echo Reply"}));
+    // After the run: a late reply changes nothing either.
+    SendMessageW(view->Hwnd(), msg::HostByName, 0x5152, 0);
+    EXPECT_EQ(view->Column(1), (std::vector<std::string>{"127.0.0.1"}));
+}
+
 } // namespace
