@@ -174,4 +174,23 @@ TEST_F(PingViewTest, AStaleNameReplyDoesNotSetTheTarget) {
     EXPECT_EQ(view->Column(1), (std::vector<std::string>{"127.0.0.1"}));
 }
 
+// Double-click on a row after a run looks up the name of its address, with the fields disabled
+// until the answer is in.
+TEST_F(PingViewTest, DoubleClickLooksUpTheRowsName) {
+    Open("Address=127.0.0.1?Packets=1?Timeout=2?Resolve Hostnames=FALSE");
+    frame->Command(kGo);
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(view->Column(2), (std::vector<std::string>{""}));
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = view->ReportList(1)->ListHwnd();
+    click.hdr.idFrom = clientframe::kReportList1Id;
+    click.hdr.code = NM_DBLCLK;
+    click.iItem = 0;
+    SendMessageW(view->Hwnd(), WM_NOTIFY, clientframe::kReportList1Id, reinterpret_cast<LPARAM>(&click));
+    EXPECT_FALSE(IsWindowEnabled(frame->FieldWindow(2001)));
+    ASSERT_TRUE(PumpUntil([&] { return view->Column(2) == std::vector<std::string>{"localhost"}; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(frame->FieldWindow(2001)) != FALSE; }, 5000));
+    EXPECT_FALSE(view->IsRunning());
+}
+
 } // namespace
