@@ -240,7 +240,6 @@ protected:
     // A view whose queries overlap (the ICMP views run several tasks at once, each ending with a
     // Stop) keeps its lookup across the end of one query; it cancels it itself when the run ends.
     void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }
-    [[nodiscard]] bool Destroying() const noexcept { return m_destroying; }
 
     // Posts a message to the main window / sends one with the time-out (pointers may travel).
     void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
