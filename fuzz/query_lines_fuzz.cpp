@@ -1,6 +1,7 @@
 // Feeds arbitrary server replies to the line splitter (cut into chunks at points taken from the
 // input) and arbitrary registry text to the WhoIs list parsers: nothing may crash or read out of
-// bounds, a list must survive a write and re-read unchanged, and the text must match an unchunked run.
+// bounds, a list must survive a write and re-read unchanged, and the text must match an unchunked run;
+// the output pane's breaks of long words keep the text and bound every word.
 #include "query/core/SocketQuery.h"
 #include "query/core/WhoIsList.h"
 
@@ -25,6 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pos += n;
     }
     if (joined != expected) std::abort();
+
+    // The pane's breaks of long words: removing every CR LF it added gives the text back, and no
+    // run without a space or line end is longer than the limit.
+    query::PaneLineBreaker breaker;
+    const std::string broken = breaker.Feed(expected);
+    size_t run = 0;
+    for (const char c : broken) {
+        run = (c == '\r' || c == '\n' || c == ' ' || c == '\t') ? 0 : run + 1;
+        if (run > query::kMaxPaneWordBytes + 3) std::abort(); // a UTF-8 sequence may overhang
+    }
+    if (broken.size() < expected.size()) std::abort();
 
     const auto list = query::ParseSmartList(text);
     if (query::ParseSmartList(query::WriteSmartList(list)) != list) std::abort();

@@ -1,7 +1,8 @@
 // Feeds arbitrary datagrams to the SNTP reply handling (and, on the same bytes, to the Time and
-// Daytime reply handling and the "Offset" setting parser): nothing may crash, hang or read out of
-// bounds, and a 48-byte packet must survive a parse and re-encode unchanged.
+// Daytime reply handling, the "Offset" setting parser and the Time task keys): nothing may crash,
+// hang or read out of bounds, and a 48-byte packet must survive a parse and re-encode unchanged.
 #include "query/core/SntpReply.h"
+#include "query/core/TimeClient.h"
 #include "query/core/TimeClock.h"
 #include "query/core/TimeProtocol.h"
 
@@ -51,5 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        UtcAsLocal);
     (void)query::DaytimeText(bytes);
     (void)query::ParseTimeOffsetSetting(text);
+    // The Time client's task keys, as a scheduler file or a second start may hand them over.
+    (void)query::ParseTimeTask(text);
     return 0;
 }

@@ -249,6 +249,20 @@
 /* PortScanner. */
 #define ID_PORTSCANNER_RESOLVE_SERVICES 33303
 
+/* PortScanner configuration page (COptionPage03) and its controls; the control ids are the
+   page's own. IDC_PSCFG_HINT says why an entry cannot be saved. */
+#define IDD_PORTSCANNER_CONFIG 222
+#define IDC_PSCFG_KEY 2005
+#define IDC_PSCFG_ACTION 1057
+#define IDC_PSCFG_DATA 1028
+#define IDC_PSCFG_ADD 1054
+#define IDC_PSCFG_UPDATE 1055
+#define IDC_PSCFG_DELETE 1056
+#define IDC_PSCFG_HINT 5100
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
 /* MailChecker: panes, message commands and account selection. */
 #define ID_MAIL_ACCOUNT_LIST 33361
 #define ID_MAIL_MESSAGE_LIST 33362

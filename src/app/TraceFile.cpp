@@ -19,6 +19,10 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 std::tm LocalTimeNow() {
     SYSTEMTIME st;
     GetLocalTime(&st);
+    return TmFromSystemTime(st);
+}
+
+std::tm TmFromSystemTime(const SYSTEMTIME& st) {
     std::tm t{};
     t.tm_year = st.wYear - 1900;
     t.tm_mon = st.wMonth - 1;

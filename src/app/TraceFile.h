@@ -32,5 +32,7 @@ bool WriteAll(HANDLE file, std::string_view bytes);
 
 // The current local time as a std::tm (with its weekday), for the text formats.
 [[nodiscard]] struct tm LocalTimeNow();
+// The calendar fields of a SYSTEMTIME as a std::tm (tm_isdst 0).
+[[nodiscard]] struct tm TmFromSystemTime(const SYSTEMTIME& st);
 
 } // namespace app

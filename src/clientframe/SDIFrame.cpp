@@ -340,6 +340,7 @@ void CSDIFrame::OnCommand(int id) {
 }
 
 void CSDIFrame::OnInitMenuPopup(HMENU popup) {
+    if (m_view) m_view->UpdateMenuPopup(popup);
     // Rebuild "&Switch to" in the Window popup from the main window's list of clients.
     if (!m_menu) return;
     int count = GetMenuItemCount(m_menu);
@@ -396,7 +397,6 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return Default(m, wParam, lParam);
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
-        if (m_view) m_view->OnMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
     case WM_COMMAND:
         // The view first (Go, Stop, edit commands, its address-bar fields), then the frame.
@@ -405,7 +405,8 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NOTIFY:
         if (m_view && lParam)
-            if (auto handled = m_view->OnFrameNotify(*reinterpret_cast<const NMHDR*>(lParam))) return *handled;
+            if (auto handled = m_view->OnFrameNotify(*reinterpret_cast<const NMHDR*>(lParam)))
+                return *handled;
         return Default(m, wParam, lParam);
     case WM_CLOSE:
         SavePlacement();
@@ -414,6 +415,9 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (!m_destroyed) {
             m_destroyed = true;
+            // The view goes first: it reads the address bar's drop-down lists into its settings
+            // as it is destroyed, and the bars must still be there for that.
+            if (m_view) m_view->Destroy();
             m_bars.Destroy();
             SetMenu(Hwnd(), nullptr); // the menu object is ours; the window must not destroy it too
         }

@@ -75,10 +75,12 @@ public:
     // After creation (and after a transform): the framework's initial update.
     virtual void OnInitialUpdate();
 
+    // A popup of the frame's menu is about to open: derived views enable, disable and check their
+    // own items in it. The base has nothing to set.
+    virtual void UpdateMenuPopup(HMENU popup);
+
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }
-    // The frame's menu popup is opening (WM_INITMENUPOPUP).
-    void OnMenuPopup(HMENU popup) { UpdateMenuPopup(popup); }
 
 protected:
     // ---- The virtual operations, in slot order ------------------------------------------------
@@ -154,6 +156,12 @@ protected:
     virtual void OnEndQuery();
     // 28. Appends text at the end of a text control and scrolls it into view.
     virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
+    // A command (menu, accelerator, button) for the view: Go, Stop and the edit commands here;
+    // derived views take their own first and pass the rest on. True when carried out.
+    virtual bool OnCommand(int id);
+
+    // 29. A command the base does not carry out (a derived view's menu items); true when handled.
+    virtual bool OnViewCommand(int id);
 
     // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -186,9 +194,18 @@ protected:
 
     // The target of the current query and the run's inputs.
     [[nodiscard]] const Target& CurrentTarget() const noexcept { return m_target; }
+    // A derived view that chooses its own targets (or rewrites the query it sends) sets them here.
+    void SetCurrentTarget(Target target) { m_target = std::move(target); }
     [[nodiscard]] int DefaultPort() const noexcept { return m_defaultPort; }
     void SetDefaultPort(int port) noexcept { m_defaultPort = port; }
     [[nodiscard]] bool IsMultiTarget() const noexcept { return m_targets && m_targets->IsMultiTarget(); }
+    // Each field on its own: a range, a comma list or a file of entries.
+    [[nodiscard]] bool IsMultiAddress() const noexcept {
+        return m_targets && m_targets->AddressInput().multiTarget;
+    }
+    [[nodiscard]] bool IsMultiQuery() const noexcept {
+        return m_targets && m_targets->QueryInput().multiTarget;
+    }
 
     // Task parameters.
     [[nodiscard]] bool ActivateFlag() const noexcept { return m_activate; }
@@ -207,6 +224,7 @@ protected:
     [[nodiscard]] bool ClearOutputOnGo() const noexcept { return m_clearOutputOnGo; }
     void SetClearOutputOnGo(bool on) noexcept { m_clearOutputOnGo = on; }
     void SetSilentErrors(bool on) noexcept { m_silentErrors = on; }
+    [[nodiscard]] bool SilentErrors() const noexcept { return m_silentErrors; }
     // The printer's page in twips (8.5 x 11 inches without a printer); read on first use.
     [[nodiscard]] SIZE PageSize() const;
 
@@ -233,10 +251,8 @@ protected:
     void CancelLookup() { m_lookup.Cancel(); }
 
     // A command of the menus, accelerators or bars (after the address-bar notifications); true when
-    // carried out. Derived views handle theirs and pass the rest on to the base.
-    virtual bool OnCommand(int id);
-    // A popup of the frame's menu is about to open: derived views check and gray their commands.
-    virtual void UpdateMenuPopup(HMENU popup) { (void)popup; }
+    // carried out. The base's own commands first, then OnViewCommand.
+    bool OnCommand(int id);
     // A view whose queries overlap (the ICMP views run several tasks at once, each ending with a
     // Stop) keeps its lookup across the end of one query; it cancels it itself when the run ends.
     void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }

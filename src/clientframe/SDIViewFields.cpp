@@ -389,9 +389,15 @@ bool CSDIView::OnCommand(int id) {
         EditDelete();
         return true;
     default:
-        return false;
+        return OnViewCommand(id);
     }
 }
+
+bool CSDIView::OnViewCommand(int) {
+    return false;
+}
+
+void CSDIView::UpdateMenuPopup(HMENU) {}
 
 bool CSDIView::OnFrameCommand(WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);

@@ -61,7 +61,7 @@ protected:
     void OnHostByAddr(const hostent* host, int error) override;
     bool CreateOutputPanes() override;
     void LayoutPanes(int width, int height) override;
-    bool OnCommand(int id) override;
+    bool OnViewCommand(int id) override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     void EditCopy() override;

@@ -372,7 +372,7 @@ void CICMPView::SetViewMode(ViewMode mode) {
     LoadColumns(true);
 }
 
-bool CICMPView::OnCommand(int id) {
+bool CICMPView::OnViewCommand(int id) {
     const bool idle = !IsRunning();
     switch (id) {
     case kCmdDontFragment:
@@ -414,7 +414,7 @@ bool CICMPView::OnCommand(int id) {
         if (idle) SaveResultsAs();
         return true;
     default:
-        return CSDIView::OnCommand(id);
+        return CSDIView::OnViewCommand(id);
     }
 }
 

@@ -98,7 +98,7 @@ void CPingView::Go() {
     CICMPView::Go();
 }
 
-bool CPingView::OnCommand(int id) {
+bool CPingView::OnViewCommand(int id) {
     if (id == kCmdContinuous) {
         if (!IsRunning()) {
             m_options.continuous = !m_options.continuous;
@@ -106,7 +106,7 @@ bool CPingView::OnCommand(int id) {
         }
         return true;
     }
-    return CICMPView::OnCommand(id);
+    return CICMPView::OnViewCommand(id);
 }
 
 void CPingView::UpdateMenuPopup(HMENU popup) {

@@ -14,7 +14,7 @@ public:
 protected:
     void Go() override;
     void ProcessCommandLine(const std::string& commandLine) override;
-    bool OnCommand(int id) override;
+    bool OnViewCommand(int id) override;
     void UpdateMenuPopup(HMENU popup) override;
     void UpdateFieldStates() override;
     [[nodiscard]] std::vector<std::string> HeaderParameterLines() const override;

@@ -1,10 +1,27 @@
-// The Finger client's view. It shows an empty output until its own behaviour is built on the
-// view base.
+// The Finger client's view: asks a Finger server (port 79) about a user, or about everyone when the
+// query is empty, in plain or verbose ("/W ") form, and shows the answer as text.
 #pragma once
 
-#include "clientframe/SDIView.h"
+#include "query/SocketView.h"
+#include "query/core/TextClients.h"
 
-class CFingerView : public clientframe::CSDIView {
+class CFingerView : public query::CSocketView {
 public:
-    CFingerView() : CSDIView(153) {}
+    CFingerView();
+    ~CFingerView() override;
+
+    void OnInitialUpdate() override;
+    void UpdateMenuPopup(HMENU popup) override;
+
+protected:
+    void Go() override;
+    void OnStartQuery() override;
+    void ProcessCommandLine(const std::string& commandLine) override;
+    bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    bool OnViewCommand(int id) override;
+    void SaveSettings() override;
+
+private:
+    bool m_verbose = false;
+    bool m_loaded = false; // settings are written back only after they were read
 };

@@ -1,10 +1,24 @@
-// The QoD client's view. It shows an empty output until its own behaviour is built on the
-// view base.
+// The Quote of the Day client's view: fetches the quote of a server (port 17) over TCP or UDP and
+// shows it as text. It uses the host box only.
 #pragma once
 
-#include "clientframe/SDIView.h"
+#include "query/SocketView.h"
 
-class CQoDView : public clientframe::CSDIView {
+class CQoDView : public query::CSocketView {
 public:
-    CQoDView() : CSDIView(155) {}
+    CQoDView();
+    ~CQoDView() override;
+
+    void OnInitialUpdate() override;
+
+protected:
+    void Go() override;
+    void ProcessCommandLine(const std::string& commandLine) override;
+    bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    // Quote of the Day asks with an empty line whatever the query field may hold.
+    int OnSend(char* out) override;
+    void SaveSettings() override;
+
+private:
+    bool m_loaded = false; // settings are written back only after they were read
 };

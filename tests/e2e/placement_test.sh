@@ -8,7 +8,14 @@ rect() { vx_driver rect "$1" | tr -d '\r'; }
 open_and_rect() {
   vx_driver copydata VantorixWnd 100 "$1" >/dev/null
   vx_driver wait "$2" 20000 || return 1
-  sleep 0.3
+  # The frame exists before it has been placed and shown; on a loaded machine that can take a while.
+  local r i
+  for i in $(seq 1 50); do
+    r=$(rect "$2")
+    [ "${r##* }" = 1 ] && break
+    sleep 0.1
+  done
+  sleep 0.2
   rect "$2"
   vx_driver command "$2" 32700 >/dev/null
   vx_driver gone "$2" 10000

@@ -6,6 +6,7 @@ request to its log file):
   qotd   Quote of the Day (RFC 865) over TCP and UDP, plus an address where TCP connections are
          accepted and held and UDP datagrams are swallowed: a server that never answers.
   time   Time (RFC 868) and Daytime (RFC 867) over TCP and UDP, optionally off by N seconds.
+  badtime  SNTP and Time servers that answer wrongly, one fault per address (BAD_SNTP, BAD_TIME).
   whois  WhoIs (RFC 954) responders answering canned records per query (tests/peers/whois/).
 Helpers:
   finger-wrap  run by inetd in front of in.fingerd: logs the request line exactly as received,
@@ -245,6 +246,110 @@ def cmd_time(args):
     run_until_terminated()
 
 
+# ---- Misbehaving time servers ----------------------------------------------------------------
+
+# What each address of the bad-time peer answers, by the last address byte's distance from the
+# first address. SNTP on port 123; Time (RFC 868) on port 37 over TCP and UDP.
+BAD_SNTP = {
+    0: "kiss",          # stratum 0, kiss code "RATE"
+    1: "leap",          # leap indicator 3: not synchronised
+    2: "zero-transmit",  # transmit time zero
+    3: "originate",     # originate time not the request's transmit time
+    4: "stranger",      # the answer comes from another port and another address, never from the server
+    5: "short",         # 47 bytes
+    6: "long",          # 49 bytes
+    7: "inconsistent",  # transmit time 10 s before the receive time
+    8: "ahead",         # a good answer, 3600 s ahead
+    9: "client-mode",   # mode 3 instead of 4
+}
+BAD_TIME = {0: "zero", 1: "short", 2: "ahead"}  # Time: a zero time, 2 bytes, 90 s ahead
+
+
+def ntp_stamp(t):
+    secs = int(t)
+    return struct.pack("!II", (secs + EPOCH_1900) & 0xFFFFFFFF, int((t - secs) * 4294967296) & 0xFFFFFFFF)
+
+
+def sntp_answer(kind, request, now):
+    """The 48-byte (or, for the length faults, 47/49-byte) answer of a bad server to `request`."""
+    originate = request[40:48] if len(request) >= 48 else bytes(8)
+    li, mode, stratum, refid = 0, 4, 2, bytes([127, 0, 0, 1])
+    receive = transmit = now
+    if kind == "kiss":
+        stratum, refid = 0, b"RATE"
+    elif kind == "leap":
+        li = 3
+    elif kind == "originate":
+        secs, frac = struct.unpack("!II", originate)
+        originate = struct.pack("!II", (secs + 1) & 0xFFFFFFFF, frac)
+    elif kind == "inconsistent":
+        transmit = now - 10
+    elif kind == "ahead":
+        receive = transmit = now + 3600
+    elif kind == "client-mode":
+        mode = 3
+    packet = bytes([(li << 6) | (4 << 3) | mode, stratum, 6, 0xEC]) + struct.pack("!iI", 0, 0x100) + refid
+    packet += ntp_stamp(now - 60) + originate + ntp_stamp(receive)
+    packet += bytes(8) if kind == "zero-transmit" else ntp_stamp(transmit)
+    if kind == "short":
+        packet = packet[:47]
+    elif kind == "long":
+        packet += b"\0"
+    return packet
+
+
+def cmd_badtime(args):
+    open_log(args.log)
+    base = ipaddress.IPv4Address(args.base)
+    stranger_addr = str(base + 9)
+    stranger_sockets = []
+    for addr, port in ((str(base + 4), args.sntp_port + 1000), (stranger_addr, args.sntp_port + 1000)):
+        s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        s.bind((addr, port))
+        stranger_sockets.append(s)
+
+    def sntp(kind):
+        def handle(data, peer, local):
+            answer = sntp_answer(kind, data, time.time())
+            log("badsntp %s %s:%d from %s:%d got %d bytes", kind, *local, *peer, len(data))
+            if kind == "stranger":
+                for s in stranger_sockets:
+                    s.sendto(answer, peer)
+                return None
+            return answer
+        return handle
+
+    def time_value(kind):
+        if kind == "zero":
+            return struct.pack("!I", 0)
+        if kind == "short":
+            return struct.pack("!I", (int(time.time()) + EPOCH_1900) & 0xFFFFFFFF)[:2]
+        return struct.pack("!I", (int(time.time()) + 90 + EPOCH_1900) & 0xFFFFFFFF)
+
+    def time_tcp(kind):
+        def handle(sock, peer, local):
+            reply = time_value(kind)
+            log("badtime %s tcp %s:%d from %s:%d sent %r", kind, *local, *peer, reply)
+            sock.sendall(reply)
+            close_gracefully(sock)
+        return handle
+
+    def time_udp(kind):
+        def handle(data, peer, local):
+            reply = time_value(kind)
+            log("badtime %s udp %s:%d from %s:%d sent %r", kind, *local, *peer, reply)
+            return reply
+        return handle
+
+    for i, kind in BAD_SNTP.items():
+        serve_udp(str(base + i), args.sntp_port, sntp(kind))
+    for i, kind in BAD_TIME.items():
+        serve_tcp(str(base + i), args.time_port, time_tcp(kind))
+        serve_udp(str(base + i), args.time_port, time_udp(kind))
+    run_until_terminated()
+
+
 # ---- WhoIs ----------------------------------------------------------------------------------
 
 def load_whois_records(path):
@@ -462,6 +567,13 @@ def main():
     p.add_argument("--offset", type=float, default=0.0, help="seconds added to the served time")
     p.add_argument("--log")
     p.set_defaults(func=cmd_time)
+
+    p = sub.add_parser("badtime")
+    p.add_argument("--base", required=True, help="first of ten consecutive loopback addresses")
+    p.add_argument("--sntp-port", type=int, default=123)
+    p.add_argument("--time-port", type=int, default=37)
+    p.add_argument("--log")
+    p.set_defaults(func=cmd_badtime)
 
     p = sub.add_parser("whois")
     p.add_argument("--data", required=True, help="folder of NAME.txt canned-data files")

@@ -36,6 +36,11 @@
 #   time    Time (RFC 868, PEER_TIME_PORT=37) and Daytime (RFC 867, PEER_DAYTIME_PORT=13) over
 #           TCP and UDP on PEER_TIME_ADDR=127.0.0.37; PEER_TIME_OFFSET=0 seconds are added to
 #           the time served. PEER_TIME_LOG.
+#   badtime SNTP (port 123) and Time (port 37) servers of ours that answer wrongly, one fault per
+#           address from PEER_BADTIME_BASE=127.0.0.90 up to .99 (see BAD_SNTP and BAD_TIME in
+#           peerd.py: kiss-of-death, leap indicator 3, zero transmit time, wrong originate, an
+#           answer from a stranger, 47 and 49 bytes, inconsistent times, one hour ahead, client
+#           mode; Time: zero, 2 bytes, 90 s ahead). PEER_BADTIME_LOG.
 #   whois   WhoIs responders answering canned records (tests/peers/whois/NAME.txt) on ports 43
 #           and 4343 (PEER_WHOIS_PORTS="43 4343") of PEER_WHOIS_GTLD_ADDR=127.0.0.43 (.com .net
 #           .org), PEER_WHOIS_CCTLD_ADDR=127.0.0.44 (.de .at .ch .ca .co.uk .org.uk, COCO-/COHO-
@@ -44,6 +49,11 @@
 #           "% NAME test WhoIs server at ADDRESS:PORT". The queries "!silent" (never answers),
 #           "!close" (closes at once), "!binary" (bytes 0-255) and "!flood" (10 MiB without a line
 #           end) make any of them misbehave. PEER_WHOIS_LOG.
+#   scan    port-scanner targets (socat) on PEER_SCAN_ADDR=127.0.0.200: every TCP port of
+#           PEER_SCAN_BANNER_PORTS ("21 110 2121") sends "220 vxscan PORT ready" CR LF and closes;
+#           TCP PEER_SCAN_SILENT_PORT=7070 accepts and stays silent; UDP PEER_SCAN_UDP_PORT=7
+#           answers every datagram with "vxscan udp reply" CR LF; UDP PEER_SCAN_UDP_SILENT_PORT=9
+#           swallows datagrams. Everything else on that address is closed.
 # Other variables: PEER_DIR (the private folder), PEER_START_TIMEOUT (seconds each peer may take
 # to answer, 20), PEER_KEEP_DIR=1 keeps the folder (logs) after peer_stop_all.
 #
@@ -58,10 +68,12 @@ PEERS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${PEER_FINGER_ADDR:=127.0.0.79}" "${PEER_FINGER_PORT:=79}" "${PEER_FINGER_USER:=vxfinger}"
 : "${PEER_QOTD_ADDR:=127.0.0.17}" "${PEER_QOTD_SILENT_ADDR:=127.0.0.18}" "${PEER_QOTD_PORT:=17}"
 : "${PEER_TIME_ADDR:=127.0.0.37}" "${PEER_TIME_PORT:=37}" "${PEER_DAYTIME_PORT:=13}"
-: "${PEER_TIME_OFFSET:=0}"
+: "${PEER_TIME_OFFSET:=0}" "${PEER_BADTIME_BASE:=127.0.0.90}"
 : "${PEER_WHOIS_GTLD_ADDR:=127.0.0.43}" "${PEER_WHOIS_CCTLD_ADDR:=127.0.0.44}"
 : "${PEER_WHOIS_IP_ADDR:=127.0.0.45}" "${PEER_WHOIS_LIST_ADDR:=127.0.0.46}"
 : "${PEER_WHOIS_PORTS:=43 4343}"
+: "${PEER_SCAN_ADDR:=127.0.0.200}" "${PEER_SCAN_BANNER_PORTS:=21 110 2121}" "${PEER_SCAN_SILENT_PORT:=7070}"
+: "${PEER_SCAN_UDP_PORT:=7}" "${PEER_SCAN_UDP_SILENT_PORT:=9}"
 : "${PEER_START_TIMEOUT:=20}"
 PEER_DNS_ZONE=vantorix.test
 PEER_DNS_REVERSE_ZONE=127.in-addr.arpa
@@ -411,6 +423,69 @@ _peer_time_ready() {
     _peer_probe udp "$PEER_TIME_ADDR" "$PEER_DAYTIME_PORT" --send '\r\n'
 }
 
+# ---- badtime -----------------------------------------------------------------------------------
+
+_peer_badtime_addr() { # N: the address N above the base
+  local IFS=. a
+  read -ra a <<<"$PEER_BADTIME_BASE"
+  echo "${a[0]}.${a[1]}.${a[2]}.$((a[3] + $1))"
+}
+
+_peer_start_badtime() {
+  local d=$PEER_DIR/badtime i
+  for i in 0 1 2 3 4 5 6 7 8 9; do
+    _peer_port_free udp "$(_peer_badtime_addr $i)" 123 || return 1
+  done
+  PEER_BADTIME_LOG=$d/badtime.log
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$PEER_DIR/peerd.py" badtime --base "$PEER_BADTIME_BASE" \
+    --log "$PEER_BADTIME_LOG" </dev/null >>"$PEER_BADTIME_LOG" 2>&1 &
+  _peer_track badtime $!
+  _peer_wait badtime "$PEER_BADTIME_LOG" _peer_badtime_ready
+}
+
+_peer_badtime_ready() {
+  grep -q ' ready$' "$PEER_BADTIME_LOG" &&
+    _peer_has "stratum=2" peer_exec "$PEER_PYTHON" "$PEER_DIR/peerd.py" sntp "$(_peer_badtime_addr 8)" --timeout 1
+}
+
+# ---- scan --------------------------------------------------------------------------------------
+
+_peer_start_scan() {
+  local d=$PEER_DIR/scan a=$PEER_SCAN_ADDR p
+  for p in $PEER_SCAN_BANNER_PORTS $PEER_SCAN_SILENT_PORT; do _peer_port_free tcp "$a" "$p" || return 1; done
+  for p in "$PEER_SCAN_UDP_PORT" "$PEER_SCAN_UDP_SILENT_PORT"; do _peer_port_free udp "$a" "$p" || return 1; done
+  PEER_SCAN_LOG=$d/scan.log
+  for p in $PEER_SCAN_BANNER_PORTS; do
+    printf '#!/bin/sh\nprintf "220 vxscan %s ready\\r\\n"\n' "$p" >"$d/banner-$p.sh"
+    chmod +x "$d/banner-$p.sh"
+    "${_peer_in_ns[@]}" socat "TCP-LISTEN:$p,bind=$a,reuseaddr,fork" "EXEC:$d/banner-$p.sh" \
+      </dev/null >>"$PEER_SCAN_LOG" 2>&1 &
+    _peer_track scan $!
+  done
+  "${_peer_in_ns[@]}" socat "TCP-LISTEN:$PEER_SCAN_SILENT_PORT,bind=$a,reuseaddr,fork" \
+    "EXEC:cat" </dev/null >>"$PEER_SCAN_LOG" 2>&1 &
+  _peer_track scan $!
+  # Not socat: its child could find the reply program gone before handing it the datagram.
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" -c '
+import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind((sys.argv[1], int(sys.argv[2])))
+while True:
+    _, peer = s.recvfrom(65535)
+    s.sendto(b"vxscan udp reply\r\n", peer)
+' "$a" "$PEER_SCAN_UDP_PORT" </dev/null >>"$PEER_SCAN_LOG" 2>&1 &
+  _peer_track scan $!
+  "${_peer_in_ns[@]}" socat -u "UDP-RECV:$PEER_SCAN_UDP_SILENT_PORT,bind=$a" OPEN:/dev/null </dev/null >>"$PEER_SCAN_LOG" 2>&1 &
+  _peer_track scan $!
+  _peer_wait scan "$PEER_SCAN_LOG" _peer_scan_ready
+}
+
+_peer_scan_ready() {
+  local p
+  for p in $PEER_SCAN_BANNER_PORTS; do _peer_probe tcp "$PEER_SCAN_ADDR" "$p" || return 1; done
+  _peer_probe udp "$PEER_SCAN_ADDR" "$PEER_SCAN_UDP_PORT" --send 'x'
+}
+
 # ---- whois -------------------------------------------------------------------------------------
 
 _peer_whois_servers() {
@@ -456,8 +531,8 @@ peer_start() {
   [ -f "$PEER_DIR/peerd.py" ] || cp "$PEERS_ROOT/peerd.py" "$PEER_DIR/"
   for name in "$@"; do
     case $name in
-      dns | ntp | finger | qotd | time | whois) ;;
-      *) _peer_err "unknown peer '$name' (dns ntp finger qotd time whois)"; return 1 ;;
+      dns | ntp | finger | qotd | time | badtime | whois | scan) ;;
+      *) _peer_err "unknown peer '$name' (dns ntp finger qotd time badtime whois scan)"; return 1 ;;
     esac
     if [ -d "$PEER_DIR/$name" ]; then _peer_err "$name runs already"; return 1; fi
     mkdir -p "$PEER_DIR/$name"
@@ -467,10 +542,11 @@ peer_start() {
   export PEER_DNS_ADDR PEER_DNS_ONE_ADDR PEER_DNS_PORT PEER_DNS_ZONE PEER_DNS_REVERSE_ZONE \
     PEER_NTP_ADDR PEER_NTP_PORT PEER_NTP_STRATUM PEER_FINGER_ADDR PEER_FINGER_PORT \
     PEER_FINGER_USER PEER_FINGER_FULL_NAME PEER_QOTD_ADDR PEER_QOTD_SILENT_ADDR PEER_QOTD_PORT \
-    PEER_TIME_ADDR PEER_TIME_PORT PEER_DAYTIME_PORT PEER_TIME_OFFSET PEER_WHOIS_GTLD_ADDR \
-    PEER_WHOIS_CCTLD_ADDR PEER_WHOIS_IP_ADDR PEER_WHOIS_LIST_ADDR PEER_WHOIS_PORTS
+    PEER_TIME_ADDR PEER_TIME_PORT PEER_DAYTIME_PORT PEER_TIME_OFFSET PEER_BADTIME_BASE PEER_WHOIS_GTLD_ADDR \
+    PEER_WHOIS_CCTLD_ADDR PEER_WHOIS_IP_ADDR PEER_WHOIS_LIST_ADDR PEER_WHOIS_PORTS \
+    PEER_SCAN_ADDR PEER_SCAN_BANNER_PORTS PEER_SCAN_SILENT_PORT PEER_SCAN_UDP_PORT PEER_SCAN_UDP_SILENT_PORT
   export PEER_DNS_LOG PEER_NTP_LOG PEER_NTP_SOCKET PEER_FINGER_LOG PEER_FINGER_REQUESTS \
-    PEER_QOTD_LOG PEER_TIME_LOG PEER_WHOIS_LOG 2>/dev/null
+    PEER_QOTD_LOG PEER_TIME_LOG PEER_BADTIME_LOG PEER_WHOIS_LOG PEER_SCAN_LOG 2>/dev/null
   return 0
 }
 

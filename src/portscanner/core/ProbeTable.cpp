@@ -97,6 +97,7 @@ EndResult ProbeTable::End(uint64_t id, uint64_t now, bool startAtOnce) {
     if (it == m_tasks.end()) return r;
     ScanTask& t = it->second;
     t.connected = false;
+    t.sent = false;
     t.startedAt.reset();
     DetachSocket(t, r);
     if (t.found) {
@@ -113,6 +114,7 @@ EndResult ProbeTable::End(uint64_t id, uint64_t now, bool startAtOnce) {
         u.service.clear();
         u.protocolText.clear();
         u.data.clear();
+        u.row.reset();
         u.startDueAt = startAtOnce ? std::nullopt : std::optional<uint64_t>(now);
         node.key() = u.id;
         auto placed = m_tasks.insert(std::move(node));

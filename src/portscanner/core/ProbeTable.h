@@ -32,6 +32,7 @@ struct ScanTask {
     bool found = false; // the port answered (a row exists) or a name is being resolved: in the lookup queue
     bool done = false;  // the probe ended while its lookups were still pending
     bool connected = false; // TCP connected, or UDP socket ready to send
+    bool sent = false;      // the payload went out (a second writable event sends nothing more)
     bool counted = true;    // counts as running until it finally ends (false for on-demand lookups)
     std::optional<uint64_t> startedAt;  // ms; set when connecting and again when the payload is sent
     std::optional<uint64_t> startDueAt; // ms; a delayed start is pending since then
@@ -41,6 +42,7 @@ struct ScanTask {
     std::string protocolText;           // Protocol column as the service lookup gave it
     std::string data;                   // Data column
     std::optional<SocketHandle> socket;
+    std::optional<size_t> row; // index of its result row, once the port answered
 };
 
 // What End did and what the view has to do next.

@@ -116,4 +116,46 @@ std::string IdleTimeoutText(std::string_view host, int port, uint32_t seconds) {
                             static_cast<int>(host.size()), host.data(), port, static_cast<unsigned>(seconds));
 }
 
+std::string PaneLineBreaker::Feed(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / kMaxPaneWordBytes * 2);
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool continuation = (u & 0xC0) == 0x80;
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') {
+            m_run = 0;
+        } else {
+            // Only the continuation bytes a lead byte announced belong to its character; stray
+            // ones are bytes like any other and may be broken before.
+            if (m_run >= kMaxPaneWordBytes && !(continuation && m_sequenceLeft > 0)) {
+                out += "\r\n";
+                m_run = 0;
+            }
+            ++m_run;
+        }
+        if (continuation)
+            m_sequenceLeft -= m_sequenceLeft > 0 ? 1 : 0;
+        else
+            m_sequenceLeft = u >= 0xF0 ? 3 : u >= 0xE0 ? 2 : u >= 0xC0 ? 1 : 0;
+        out += c;
+    }
+    return out;
+}
+
+uint32_t IdleLimitSeconds(int setting) {
+    if (setting < 1 || setting > 3600) return kUnattendedIdleSeconds;
+    return static_cast<uint32_t>(setting);
+}
+
+size_t ReplyTextRoom(uint64_t shown, size_t textSize) {
+    if (shown >= kMaxReplyTextBytes) return 0;
+    const uint64_t room = kMaxReplyTextBytes - shown;
+    return room < textSize ? static_cast<size_t>(room) : textSize;
+}
+
+std::string ReplyTooLongText() {
+    return platform::Format("\r\nThe reply exceeds %llu bytes; the rest was not read, query ended\r\n",
+                            static_cast<unsigned long long>(kMaxReplyTextBytes));
+}
+
 } // namespace query

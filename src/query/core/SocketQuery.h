@@ -100,5 +100,36 @@ private:
 // "No reply from host:port within N seconds, query ended\r\n": written to the pane and the
 // results file when the idle watch ends a query.
 [[nodiscard]] std::string IdleTimeoutText(std::string_view host, int port, uint32_t seconds);
+// The silence limit of unattended runs as a setting ("Unattended Time-out", seconds) gives it:
+// 1 to 3600 seconds, anything else the default.
+[[nodiscard]] uint32_t IdleLimitSeconds(int setting);
+
+// One query shows at most this much text: a server that floods the connection cannot make the
+// pane (and the memory behind it) grow without end. Real replies stay far below it.
+inline constexpr uint64_t kMaxReplyTextBytes = 1024u * 1024u;
+
+// A word-wrapping rich edit under Wine takes time that grows with the square of a word's length
+// when it must break a word without spaces (1 MiB of one letter took over a minute). Text never
+// has such words; hostile or binary replies do. The output pane therefore breaks a run of bytes
+// without a space or line end after this many bytes; the results file keeps the text as received.
+inline constexpr size_t kMaxPaneWordBytes = 256;
+
+// Inserts those breaks into the pane's text, never inside a UTF-8 sequence.
+class PaneLineBreaker {
+public:
+    [[nodiscard]] std::string Feed(std::string_view text);
+    void Reset() {
+        m_run = 0;
+        m_sequenceLeft = 0;
+    }
+
+private:
+    size_t m_run = 0;            // bytes since the last space, tab or line end
+    unsigned m_sequenceLeft = 0; // continuation bytes the last lead byte still announces
+};
+// How much of `text` still fits when `shown` bytes of this query's text are out already.
+[[nodiscard]] size_t ReplyTextRoom(uint64_t shown, size_t textSize);
+// "\r\nThe reply exceeds N bytes; the rest was not read, query ended\r\n".
+[[nodiscard]] std::string ReplyTooLongText();
 
 } // namespace query

@@ -63,6 +63,7 @@ class TimeReplyBuffer {
 public:
     void Append(std::span<const uint8_t> bytes);
     [[nodiscard]] bool IsComplete() const { return m_count == kTimeReplyBytes; }
+    [[nodiscard]] size_t Received() const { return m_count; }
     // The seconds since 1900 once four bytes arrived.
     [[nodiscard]] std::optional<uint32_t> Seconds() const;
     void Clear() { m_count = 0; }

@@ -47,6 +47,8 @@ TEST(ProbeTableTest, LifeOfAProbe) {
     EXPECT_EQ(table.LookupHead(), t);
     t->service = "ftp";
     t->data = "\"220 ftp\"";
+    t->row = 4;
+    t->sent = true;
     table.FinishLookup(*t);
     EXPECT_EQ(table.LookupHead(), nullptr);
     r = table.End(0, 1000, false);
@@ -60,6 +62,8 @@ TEST(ProbeTableTest, LifeOfAProbe) {
     EXPECT_FALSE(u->done);
     EXPECT_TRUE(u->service.empty());
     EXPECT_TRUE(u->data.empty());
+    EXPECT_FALSE(u->row); // the UDP probe gets a row of its own when it answers
+    EXPECT_FALSE(u->sent);
     EXPECT_EQ(u->startDueAt, 1000u);
     EXPECT_EQ(table.Running(), 1u);
 

@@ -157,3 +157,68 @@ TEST(SocketQuery, IdleWatch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SocketQuery, IdleLimitSetting) {
+    const struct {
+        int setting;
+        uint32_t seconds;
+    } cases[] = {{30, 30}, {1, 1}, {3600, 3600}, {0, 30}, {-5, 30}, {3601, 30}, {3, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(query::IdleLimitSeconds(c.setting), c.seconds) << c.setting;
+}
+
+TEST(SocketQuery, ReplyTextRoom) {
+    const uint64_t max = query::kMaxReplyTextBytes;
+    const struct {
+        uint64_t shown;
+        size_t size;
+        size_t room;
+    } cases[] = {
+        {0, 512, 512}, {max - 10, 512, 10}, {max - 512, 512, 512}, {max, 1, 0}, {max + 7, 100, 0}, {0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(query::ReplyTextRoom(c.shown, c.size), c.room) << c.shown << " " << c.size;
+    EXPECT_NE(query::ReplyTooLongText().find("1048576 bytes"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SocketQuery, PaneLineBreaker) {
+    const size_t max = query::kMaxPaneWordBytes;
+    std::string prose;
+    while (prose.size() < 10 * max)
+        prose += "words with spaces ";
+    const std::string full(max, 'x');
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    const struct {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::string text;
+    } cases[] = {
+        {"short lines untouched", {"a\r\nb"}, "a\r\nb"},
+        {"a full line is not broken", {full + "\r\n"}, full + "\r\n"},
+        {"one byte more is", {full + "y"}, full + "\r\ny"},
+        {"across chunks", {full.substr(0, 10), full.substr(10) + "yz"}, full + "\r\nyz"},
+        {"a line end restarts the count", {full + "\r\n" + full}, full + "\r\n" + full},
+        {"a space restarts it", {full + " " + full}, full + " " + full},
+        {"a long line of words is never broken", {prose}, prose},
+        {"never inside a UTF-8 sequence", {full.substr(1) + euro + "y"}, full.substr(1) + euro + "\r\ny"},
+        {"a sequence that starts at the limit moves whole", {full + euro}, full + "\r\n" + euro},
+        {"stray continuation bytes are broken like others",
+         {std::string(max + 2, '\x80')},
+         std::string(max, '\x80') + "\r\n" + std::string(2, '\x80')},
+    };
+    for (const auto& c : cases) {
+        query::PaneLineBreaker b;
+        std::string text;
+        for (const auto& chunk : c.chunks)
+            text += b.Feed(chunk);
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,460 @@
+// The PortScanner view: settings, the result list, commands, task parameters, the run's start and
+// end, and the results files. The probes themselves are in PortScannerViewNet.cpp.
+#include "portscanner/PortScannerView.h"
+
+#include "app/Messages.h"
+#include "app/TraceFile.h"
+#include "app/Vantorix.h"
+#include "app/core/CommandLine.h"
+#include "app/core/TraceFormat.h"
+#include "clientframe/core/ClientKinds.h"
+#include "framework/Utf.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+
+using namespace portscanner;
+
+namespace {
+
+constexpr int kTasksField = 2050;
+constexpr int kTimeoutField = 2053;
+constexpr int kDelayField = 2056;
+constexpr int kHostFieldId = 2001;
+constexpr int kPortFieldId = 2005;
+
+constexpr int kCmdResolveHostnames = 33205;
+constexpr int kCmdResolveServices = 33303;
+constexpr int kCmdGridLines = 33217;
+constexpr int kCmdSave = 57603;
+
+constexpr int kColumnCount = 6;
+constexpr int kDefaultWidths[kColumnCount] = {100, 150, 40, 60, 120, 129};
+
+platform::ISettings* AppSettings() {
+    auto* application = app::AppIfAny();
+    return application ? &application->Settings() : nullptr;
+}
+
+std::string ProgramDirectory() {
+    auto* application = app::AppIfAny();
+    return application ? application->ProgramDirectory() : std::string();
+}
+
+// "100;150;40;..." -> widths; a missing or unreadable entry keeps its default.
+std::array<int, kColumnCount> ParseWidths(std::string_view text) {
+    std::array<int, kColumnCount> widths{};
+    std::copy(std::begin(kDefaultWidths), std::end(kDefaultWidths), widths.begin());
+    for (int i = 0; i < kColumnCount && !text.empty(); ++i) {
+        size_t semi = text.find(';');
+        std::string_view item = text.substr(0, semi);
+        int value = 0;
+        bool digits = !item.empty() && item.size() < 6;
+        for (char c : item) {
+            if (c < '0' || c > '9')
+                digits = false;
+            else
+                value = value * 10 + (c - '0');
+        }
+        if (digits) widths[i] = value;
+        if (semi == std::string_view::npos) break;
+        text.remove_prefix(semi + 1);
+    }
+    return widths;
+}
+
+// The field's drop-down list gets the text at its top, once.
+void RememberInList(clientframe::IViewHost* host, int field, const std::string& text) {
+    HWND combo = host ? host->FieldWindow(field) : nullptr;
+    if (!combo || platform::Trim(text).empty()) return;
+    std::wstring wide = fw::ToWide(text);
+    LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(wide.c_str()));
+    if (at == 0) return;
+    if (at != CB_ERR) SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(at), 0);
+    SendMessageW(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    while (SendMessageW(combo, CB_GETCOUNT, 0, 0) > 30)
+        SendMessageW(combo, CB_DELETESTRING, 30, 0);
+    SetWindowTextW(combo, wide.c_str());
+}
+
+bool WriteAllBytes(HANDLE file, std::string_view bytes) {
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+} // namespace
+
+CPortScannerView::CPortScannerView() : CSDIView(158) {
+    if (platform::ISettings* s = AppSettings()) {
+        m_settings = LoadScannerSettings(*s);
+        m_config.SetPath(ConfigFilePath(*s, ProgramDirectory()));
+    } else {
+        m_config.SetPath(ProgramDirectory() + kConfigFileName);
+    }
+    m_run = m_settings;
+    SetHostList(m_settings.hostList);
+    SetQueryList(m_settings.queryList);
+    SetClearOutputOnGo(true);
+}
+
+CPortScannerView::~CPortScannerView() {
+    // The window goes while this class's members (sockets, probes) still exist, so that its
+    // destruction runs this class's Stop.
+    Destroy();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Panes, settings, menus
+
+bool CPortScannerView::CreateOutputPanes() {
+    clientframe::CReportList* list = CreateReportList(1);
+    if (!list) return false;
+    const std::array<int, kColumnCount> widths = ParseWidths(m_settings.columns);
+    for (int i = 0; i < kColumnCount; ++i)
+        list->AddColumn(kColumnNames[i], widths[i], i == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT);
+    ApplyGridLines();
+    return true;
+}
+
+void CPortScannerView::OnInitialUpdate() {
+    CSDIView::OnInitialUpdate();
+    ShowSpinFields();
+    UpdateMenuChecks();
+    UpdateAddressLists(false);
+}
+
+void CPortScannerView::ShowSpinFields() {
+    SetSpinValue(kTasksField, m_settings.tasks);
+    SetSpinValue(kTimeoutField, m_settings.timeoutSeconds);
+    SetSpinValue(kDelayField, m_settings.delayMs);
+}
+
+void CPortScannerView::ReadSpinFields() {
+    if (!Host() || !Host()->FieldWindow(kTasksField)) return; // no bars (a bare test host)
+    m_settings.tasks = SpinValue(kTasksField);
+    m_settings.timeoutSeconds = SpinValue(kTimeoutField);
+    m_settings.delayMs = SpinValue(kDelayField);
+}
+
+void CPortScannerView::OnSpinFieldChange(int editId, bool rewrite) {
+    CSDIView::OnSpinFieldChange(editId, rewrite);
+    ReadSpinFields();
+}
+
+void CPortScannerView::UpdateMenuChecks() {
+    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
+    HMENU menu = frame ? GetMenu(frame) : nullptr;
+    if (!menu) return;
+    auto check = [&](int id, bool on) {
+        CheckMenuItem(menu, static_cast<UINT>(id), on ? MF_CHECKED : MF_UNCHECKED);
+    };
+    check(kCmdResolveHostnames, m_settings.resolveHostnames);
+    check(kCmdResolveServices, m_settings.resolveServices);
+    check(kCmdGridLines, m_settings.gridLines);
+}
+
+void CPortScannerView::ApplyGridLines() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || !list->ListHwnd()) return;
+    ListView_SetExtendedListViewStyleEx(list->ListHwnd(), LVS_EX_GRIDLINES,
+                                        m_settings.gridLines ? LVS_EX_GRIDLINES : 0);
+}
+
+std::string CPortScannerView::ColumnWidths() const {
+    auto* self = const_cast<CPortScannerView*>(this);
+    clientframe::CReportList* list = self->ReportList(1);
+    if (!list || !list->ListHwnd()) return m_settings.columns;
+    std::string text;
+    for (int i = 0; i < kColumnCount; ++i)
+        text += std::to_string(ListView_GetColumnWidth(list->ListHwnd(), i)) + ";";
+    return text;
+}
+
+void CPortScannerView::OnUpdateSettings() {
+    CSDIView::OnUpdateSettings();
+    if (platform::ISettings* s = AppSettings()) m_config.SetPath(ConfigFilePath(*s, ProgramDirectory()));
+}
+
+void CPortScannerView::SaveSettings() {
+    platform::ISettings* s = AppSettings();
+    if (!s) return;
+    ScannerSettings values = m_settings;
+    if (m_taskParametersGiven) {
+        // A scheduled run's parameters are for that run; the user's own values stay.
+        ScannerSettings stored = LoadScannerSettings(*s);
+        values.tasks = stored.tasks;
+        values.timeoutSeconds = stored.timeoutSeconds;
+        values.delayMs = stored.delayMs;
+        values.resolveHostnames = stored.resolveHostnames;
+        values.resolveServices = stored.resolveServices;
+    }
+    values.hostList = HostList();
+    values.queryList = QueryList();
+    values.columns = ColumnWidths();
+    if (!SaveScannerSettings(*s, values))
+        VX_TRACE("CPortScannerView::OnDestroy() (#%d: Internal Error)", __LINE__);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Task parameters
+
+void CPortScannerView::ProcessCommandLine(const std::string& commandLine) {
+    TaskParameters task =
+        ReadTaskParameters([&](std::string_view key) { return app::FilterCommandLine(commandLine, key); });
+    const bool numbers =
+        task.tasks || task.timeoutSeconds || task.delayMs || task.resolveHostnames || task.resolveServices;
+    if (numbers) {
+        m_taskParametersGiven = true;
+        ApplyTaskParameters(task, m_settings);
+        ShowSpinFields();
+        UpdateMenuChecks();
+    }
+    // The base fills the host and port fields ("Address", "Port") and reads the common keys.
+    CSDIView::ProcessCommandLine(commandLine);
+    if (ActivateFlag() && Hwnd()) PostMessageW(Hwnd(), WM_COMMAND, 33200, 0); // Go once the fields are read
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CPortScannerView::OnCommand(int id) {
+    switch (id) {
+    case kCmdResolveHostnames:
+        m_settings.resolveHostnames = !m_settings.resolveHostnames;
+        UpdateMenuChecks();
+        return true;
+    case kCmdResolveServices:
+        m_settings.resolveServices = !m_settings.resolveServices;
+        UpdateMenuChecks();
+        return true;
+    case kCmdGridLines:
+        m_settings.gridLines = !m_settings.gridLines;
+        ApplyGridLines();
+        UpdateMenuChecks();
+        return true;
+    case kCmdSave:
+        SaveAs();
+        return true;
+    default:
+        return CSDIView::OnCommand(id);
+    }
+}
+
+void CPortScannerView::EditCopy() {
+    clientframe::CReportList* list = ReportList(1);
+    if (GetFocusedControl() != clientframe::kReportList1Id || !list) {
+        CSDIView::EditCopy();
+        return;
+    }
+    std::string text;
+    int item = -1;
+    while ((item = ListView_GetNextItem(list->ListHwnd(), item, LVNI_SELECTED)) >= 0)
+        text += FormatResultLine(RowAt(static_cast<size_t>(item)), portscanner::OutputType::Text);
+    if (text.empty()) return;
+    std::wstring wide = fw::ToWide(text);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    if (!block) return;
+    if (void* p = GlobalLock(block)) {
+        memcpy(p, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            if (SetClipboardData(CF_UNICODETEXT, block)) block = nullptr;
+            CloseClipboard();
+        }
+    }
+    if (block) GlobalFree(block);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results
+
+ResultRow CPortScannerView::RowAt(size_t row) const {
+    auto* list = const_cast<CPortScannerView*>(this)->ReportList(1);
+    ResultRow r;
+    if (!list) return r;
+    r.address = list->Cell(row, 0);
+    r.hostName = list->Cell(row, 1);
+    r.port = list->Cell(row, 2);
+    r.protocol = list->Cell(row, 3);
+    r.service = list->Cell(row, 4);
+    r.data = list->Cell(row, 5);
+    return r;
+}
+
+std::string CPortScannerView::ResultText(portscanner::OutputType type) const {
+    auto* list = const_cast<CPortScannerView*>(this)->ReportList(1);
+    std::string text;
+    const size_t rows = list ? list->RowCount() : 0;
+    for (size_t i = 0; i < rows; ++i)
+        text += FormatResultLine(RowAt(i), type);
+    return text;
+}
+
+std::string CPortScannerView::ReportText(portscanner::OutputType type, std::string_view title) const {
+    return app::FileHeader(app::LocalTimeNow(), title) + FormatReportParameters(m_report, type) +
+           ResultText(type);
+}
+
+bool CPortScannerView::WriteFileHeader(HANDLE file, std::string_view title) {
+    return WriteAllBytes(file, app::FileHeader(app::LocalTimeNow(), title) +
+                                   FormatReportParameters(m_report, portscanner::OutputType::Text));
+}
+
+void CPortScannerView::WriteOutputFile() {
+    if (OutputFile().empty()) return;
+    const portscanner::OutputType type = OutputTypeFromName(CSDIView::OutputType());
+    const std::string path = ExpandedOutputFile();
+    const std::string text = ReportText(type, "PortScanner");
+    if (!platform::WriteFileAtomic(path, path + ".tmp", text))
+        ShowError("Cannot create the file:\r\n" + path + "\r\nPossible cause:\r\nThe file might be in use!");
+}
+
+void CPortScannerView::SaveAs() {
+    wchar_t name[MAX_PATH] = L"Results.txt";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
+    ofn.lpstrFilter = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0";
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    ofn.lpstrDefExt = L"txt";
+    if (!GetSaveFileNameW(&ofn)) return;
+    const std::string path = fw::ToUtf8(name);
+    if (!platform::WriteFileAtomic(path, path + ".tmp",
+                                   ReportText(portscanner::OutputType::Text, "Text File"))) {
+        std::wstring text = fw::ToWide("Cannot create the file:\r\n" + path +
+                                       "\r\nPossible cause:\r\nThe file might be in use!");
+        MessageBoxW(ofn.hwndOwner, text.c_str(), L"Vantorix", MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Run start and end
+
+void CPortScannerView::Go() {
+    if (IsRunning()) return;
+    const std::string host = FieldText(kHostFieldId);
+    const std::string normalized = NormalizeHostField(platform::Trim(host));
+    if (normalized != platform::Trim(host)) SetFieldText(kHostFieldId, normalized);
+    ReadSpinFields();
+    m_timer = SetTimer(Hwnd(), 1, 50, nullptr);
+    if (!m_timer) {
+        ShowError(kTimerFailedText);
+        return;
+    }
+    for (int field : {kHostFieldId, kPortFieldId}) {
+        const std::string text = FieldText(field);
+        AddHistoryData(text);
+        RememberInList(Host(), field, text);
+    }
+    ReadListsFromFields();
+    m_run = m_settings;
+    m_resolutionPending = false;
+    m_forcedLookup = false;
+    m_iterationEnded = false;
+    m_firstProbe = true;
+    m_cache = NameCache{};
+    m_peakSockets = 0;
+    CancelLookup();
+    for (SocketHandle s : m_probes.Clear())
+        CloseProbeSocket(s);
+    m_probes.ResetIds();
+    m_config.Recheck();
+    CSDIView::Go();
+}
+
+void CPortScannerView::Stop() {
+    // While probes run or more are to come, a finished probe only makes room for the next ones.
+    if (IsRunning() && !StopRequested() && OnPrepareNextQuery(false)) return;
+    const bool wasRunning = IsRunning();
+    CSDIView::Stop();
+    if (wasRunning && !IsRunning()) EndRun();
+}
+
+void CPortScannerView::OnStartQuery() {
+    // The probes started in OnPrepareNextQuery; there is no single request to send.
+}
+
+void CPortScannerView::EndRun() {
+    if (m_timer) KillTimer(Hwnd(), m_timer);
+    m_timer = 0;
+    m_resolutionPending = false;
+    m_forcedLookup = false;
+    m_iterationEnded = true;
+    CancelLookup();
+    for (SocketHandle s : m_probes.Clear())
+        CloseProbeSocket(s);
+    m_planner.reset();
+    m_hosts.reset();
+    m_statusPending = false;
+    if (clientframe::CReportList* list = ReportList(1)) list->Flush();
+    WriteOutputFile();
+}
+
+// ---------------------------------------------------------------------------------------------
+// On-demand lookups of a row (double click while no scan runs)
+
+void CPortScannerView::LookUpRow(size_t row) {
+    if (IsRunning()) return;
+    const ResultRow r = RowAt(row);
+    if (r.address.empty() || r.port.empty() || r.protocol.empty()) return;
+    std::optional<PortItem> item = ParsePortListItem(r.port);
+    if (!item || !ParseDottedIPv4(r.address)) return;
+    // Ids far above any scan's, so that a record never meets a probe of the next run.
+    const uint64_t id = (uint64_t{1} << 62) + 2 * m_nextLookupRecord++;
+    ScanTask& t = m_probes.CreateLookupRecord(id, item->port, r.protocol == "tcp", r.address);
+    t.row = row;
+    m_forcedLookup = true;
+    Resolve();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+LRESULT CPortScannerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case msg::SocketEvent:
+        OnSelect(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+        return 0;
+    case msg::ScanSocketClosed: {
+        auto it = m_closing.find(static_cast<SocketHandle>(wParam));
+        if (it != m_closing.end() && --it->second <= 0) m_closing.erase(it);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam == 1 && m_timer) {
+            OnTimer();
+            return 0;
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->code == NM_DBLCLK && wParam == clientframe::kReportList1Id) {
+            auto* activate = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+            if (activate->iItem >= 0) LookUpRow(static_cast<size_t>(activate->iItem));
+            return 0;
+        }
+        if (header && header->code == NM_RCLICK && wParam == clientframe::kReportList1Id) {
+            POINT pt{};
+            GetCursorPos(&pt);
+            ScreenToClient(Hwnd(), &pt);
+            return CSDIView::WindowProc(WM_RBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        }
+        break;
+    }
+    case WM_DESTROY:
+        // The frame's bars are gone by now; the spin values and lists were kept as they changed.
+        SaveSettings();
+        break;
+    default:
+        break;
+    }
+    return CSDIView::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,455 @@
+// The PortScanner view's probes: creating them (hosts x ports, at most Tasks running), their
+// sockets and notifications, the 50 ms timer of delayed starts and timeouts, and the serialised
+// name, address and service lookups of the ports that answered.
+#include "portscanner/PortScannerView.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+
+using namespace portscanner;
+
+namespace {
+
+uint64_t NowMs() {
+    return GetTickCount64();
+}
+
+// The destination of a probe: IPv4, port in network order.
+sockaddr_in Destination(uint32_t address, uint16_t port) {
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    sa.sin_addr.s_addr = htonl(address);
+    return sa;
+}
+
+std::string FormatHostent(const hostent* host) {
+    if (!host || host->h_addrtype != AF_INET || host->h_length != 4 || !host->h_addr_list ||
+        !host->h_addr_list[0])
+        return {};
+    const auto* b = reinterpret_cast<const unsigned char*>(host->h_addr_list[0]);
+    return platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
+}
+
+FieldForm FormOf(clientframe::InputForm form) {
+    switch (form) {
+    case clientframe::InputForm::Range:
+        return FieldForm::Range;
+    case clientframe::InputForm::File:
+        return FieldForm::File;
+    default:
+        return FieldForm::Single;
+    }
+}
+
+constexpr int kColHostname = 1;
+constexpr int kColProtocol = 3;
+constexpr int kColService = 4;
+constexpr int kColData = 5;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creating probes
+
+bool CPortScannerView::BeginScan() {
+    m_hosts.emplace(AddressFieldText(), std::string_view{}, 0);
+    m_report = ReportParameters{};
+    m_report.hostForm = FormOf(m_hosts->AddressInput().form);
+    m_report.host = std::string(platform::Trim(AddressFieldText()));
+    m_report.tasks = m_run.tasks;
+    m_report.timeoutSeconds = m_run.timeoutSeconds;
+    m_report.delayMs = m_run.delayMs;
+    m_report.resolveHostnames = m_run.resolveHostnames;
+    m_report.resolveServices = m_run.resolveServices;
+
+    const std::string portText(platform::Trim(QueryFieldText()));
+    PortFieldResult ports;
+    if (!portText.empty() && clientframe::DiskFiles().Exists(portText)) {
+        m_report.portForm = FieldForm::File;
+        std::optional<std::string> text = clientframe::DiskFiles().Read(portText);
+        if (text)
+            ports = ParsePortFile(*text, portText);
+        else
+            ports.error = "No valid input data found in " + portText;
+    } else {
+        ports = ParsePortField(portText);
+        if (ports.ports)
+            m_report.portForm =
+                ports.ports->Kind() == PortFieldKind::Range ? FieldForm::Range : FieldForm::Single;
+    }
+    m_report.port = portText;
+    if (!ports.ports) {
+        ShowError(ports.error.empty() ? "No valid input data found in " + portText : ports.error);
+        return false;
+    }
+    // Hosts come one by one: an address range may be far too long to hold as a list. The first
+    // host's problem (an empty file, a reversed range) is shown; the walk then simply ends.
+    m_planner.emplace(
+        [this]() -> std::optional<std::string> {
+            if (!m_hosts) return std::nullopt;
+            clientframe::NextTarget next = m_hosts->Next();
+            if (next.status == clientframe::NextStatus::Error) ShowError(next.error);
+            if (next.status != clientframe::NextStatus::Target) return std::nullopt;
+            return next.target.host;
+        },
+        *ports.ports);
+    return true;
+}
+
+bool CPortScannerView::OnPrepareNextQuery(bool first) {
+    if (first && !BeginScan()) {
+        m_iterationEnded = true;
+        return false;
+    }
+    if (!m_planner) return false;
+    if (!m_resolutionPending) CreateProbes();
+    return !m_iterationEnded || m_probes.Running() > 0;
+}
+
+void CPortScannerView::CreateProbes() {
+    m_creating = true;
+    while (!m_iterationEnded && !m_resolutionPending &&
+           m_probes.Running() < static_cast<size_t>(std::max(1, m_run.tasks))) {
+        std::optional<PlannedProbe> next = m_planner->Next();
+        if (!next) {
+            m_iterationEnded = true;
+            break;
+        }
+        ScanTask& t = m_probes.Create(next->item.port, next->item.tcp, next->item.udp);
+        const ProbeHost host = PlanProbeHost(next->host, m_cache);
+        t.hostName = host.hostName;
+        if (host.needsResolution) {
+            // This probe carries the name lookup; the host's other probes wait for the cache.
+            m_probes.QueueLookup(t);
+            m_resolutionPending = true;
+            Resolve();
+            break;
+        }
+        t.address = host.address;
+        if (m_firstProbe || m_run.delayMs == 0) {
+            m_firstProbe = false;
+            StartTask(t.id);
+        } else {
+            t.startDueAt = NowMs();
+        }
+    }
+    m_creating = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One probe
+
+ProbeAction CPortScannerView::ActionFor(const ScanTask& task) {
+    return m_config.Current(NowMs()).GetPortAction(task.port, task.tcp ? Protocol::Tcp : Protocol::Udp);
+}
+
+void CPortScannerView::StartTask(uint64_t id) {
+    ScanTask* t = m_probes.Find(id);
+    if (!t) return;
+    const std::optional<uint32_t> address = ParseDottedIPv4(t->address);
+    if (!address || ActionFor(*t).action == PortAction::SkipPort) {
+        EndTask(id);
+        return;
+    }
+    const bool tcp = t->tcp;
+    SOCKET s = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, tcp ? IPPROTO_TCP : IPPROTO_UDP);
+    if (s == INVALID_SOCKET) {
+        EndTask(id);
+        return;
+    }
+    m_probes.AttachSocket(*t, static_cast<SocketHandle>(s));
+    m_peakSockets = std::max(m_peakSockets, m_probes.OpenSockets());
+    if (WSAAsyncSelect(s, Hwnd(), msg::SocketEvent, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) ==
+        SOCKET_ERROR) {
+        EndTask(id);
+        return;
+    }
+    ShowStatusLater(ScanningStatusText(t->port, tcp, t->address));
+    t->startedAt = NowMs();
+    const sockaddr_in to = Destination(*address, t->port);
+    if (tcp) {
+        if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) == SOCKET_ERROR &&
+            WSAGetLastError() != WSAEWOULDBLOCK)
+            EndTask(id);
+        return;
+    }
+    // A datagram socket can send at once. Its writable notification is not waited for: whether
+    // one comes for a socket that was never bound differs between systems, and the payload must
+    // go out either way.
+    t->connected = true;
+    OnWritable(*t);
+}
+
+void CPortScannerView::OnWritable(ScanTask& task) {
+    task.startedAt = NowMs();
+    const ProbeAction action = ActionFor(task);
+    const uint64_t id = task.id;
+    switch (action.action) {
+    case PortAction::WaitForData:
+        task.sent = true;
+        return;
+    case PortAction::SendData:
+    case PortAction::EmptyDatagram: {
+        task.sent = true;
+        const auto s = static_cast<SOCKET>(*task.socket);
+        const char* bytes = action.payload.data();
+        const int length = static_cast<int>(action.payload.size());
+        int rc;
+        if (task.tcp) {
+            rc = length > 0 ? send(s, bytes, length, 0) : 0;
+        } else {
+            const sockaddr_in to = Destination(*ParseDottedIPv4(task.address), task.port);
+            rc = sendto(s, bytes, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        }
+        if (rc == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) {
+            EndTask(id);
+            return;
+        }
+        Trace("out to", task, bytes, static_cast<size_t>(length));
+        return;
+    }
+    default: // CONNECT: the open port is known; nothing to send
+        EndTask(id);
+        return;
+    }
+}
+
+void CPortScannerView::OnReadable(ScanTask& task) {
+    const auto s = static_cast<SOCKET>(*task.socket);
+    const uint64_t id = task.id;
+    ReplyBuffer reply;
+    bool datagram = false; // a datagram arrived, possibly an empty one
+    while (!reply.Full()) {
+        char chunk[kMaxReplyBytes];
+        const int room = static_cast<int>(reply.Room());
+        const int n = task.tcp ? recv(s, chunk, room, 0) : recvfrom(s, chunk, room, 0, nullptr, nullptr);
+        if (n < 0 && !task.tcp && WSAGetLastError() == WSAEMSGSIZE) {
+            // A datagram larger than the room left: its first bytes were delivered.
+            reply.Append(std::string_view(chunk, static_cast<size_t>(room)));
+            datagram = true;
+            break;
+        }
+        if (n < 0) break;
+        if (!task.tcp) datagram = true;
+        if (n == 0) break; // the peer closed (TCP) or an empty datagram (UDP)
+        reply.Append(std::string_view(chunk, static_cast<size_t>(n)));
+        Trace("in on", task, chunk, static_cast<size_t>(n));
+    }
+    if (!task.tcp) {
+        if (!datagram && reply.Bytes().empty()) {
+            EndTask(id); // the receive failed: nobody listens there
+            return;
+        }
+        AddRow(task, "udp");
+        m_probes.QueueLookup(task);
+    }
+    if (!reply.Bytes().empty()) {
+        task.data = FormatReplyData(reply.Bytes());
+        SetCell(task, kColData, task.data);
+    }
+    if (!task.tcp) Resolve();
+    EndTask(id);
+}
+
+void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
+    const auto handle = static_cast<SocketHandle>(socket);
+    if (m_closing.contains(handle)) return; // queued before that handle was closed
+    ScanTask* t = m_probes.FindBySocket(handle);
+    if (!t) return;
+    const uint64_t id = t->id;
+    if (error) {
+        EndTask(id);
+        return;
+    }
+    switch (event) {
+    case FD_CONNECT:
+        if (!t->tcp || t->connected) return;
+        t->connected = true;
+        AddRow(*t, "tcp");
+        m_probes.QueueLookup(*t);
+        Resolve();
+        return;
+    case FD_WRITE:
+        if (t->connected && !t->sent) OnWritable(*t);
+        return;
+    case FD_READ:
+        if (t->connected) OnReadable(*t);
+        return;
+    case FD_CLOSE:
+        EndTask(id);
+        return;
+    default:
+        return;
+    }
+}
+
+void CPortScannerView::CloseProbeSocket(SocketHandle socket) {
+    closesocket(static_cast<SOCKET>(socket));
+    // Notifications of this handle already queued are stale from now on; the marker goes behind them.
+    ++m_closing[socket];
+    if (!Hwnd() || !PostMessageW(Hwnd(), msg::ScanSocketClosed, static_cast<WPARAM>(socket), 0))
+        m_closing.erase(socket);
+}
+
+void CPortScannerView::EndTask(uint64_t id) {
+    const EndResult r = m_probes.End(id, NowMs(), m_run.delayMs == 0);
+    if (r.socketToClose) CloseProbeSocket(*r.socketToClose);
+    switch (r.outcome) {
+    case EndOutcome::ContinuesAsUdp:
+        if (m_run.delayMs == 0) StartTask(r.id);
+        return;
+    case EndOutcome::Finished:
+        PostQueryFinished();
+        return;
+    default:
+        return;
+    }
+}
+
+void CPortScannerView::PostQueryFinished() {
+    // Inside CreateProbes the loop itself makes up for the ended probe; a message per probe there
+    // could flood the queue (a field of skipped ports ends every probe at once).
+    if (m_creating || !IsRunning()) return;
+    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timer, status, rows
+
+void CPortScannerView::OnTimer() {
+    if (m_statusPending) {
+        m_statusPending = false;
+        SetStatusText(m_pendingStatus);
+    }
+    const TimerWork work = m_probes.CollectTimerWork(NowMs(), static_cast<uint64_t>(m_run.delayMs),
+                                                     static_cast<uint64_t>(m_run.timeoutSeconds) * 1000);
+    for (uint64_t id : work.start)
+        StartTask(id);
+    for (uint64_t id : work.expire)
+        EndTask(id);
+}
+
+void CPortScannerView::ShowStatusLater(std::string text) {
+    // The status bar shows the latest probe at the next timer tick: one text per probe would cost
+    // more than the probe itself.
+    m_pendingStatus = std::move(text);
+    m_statusPending = true;
+}
+
+void CPortScannerView::AddRow(ScanTask& task, const char* protocol) {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || task.row) return;
+    const std::string cells[] = {task.address, task.hostName, PortCell(task.port),
+                                 protocol,     task.service,  task.data};
+    task.row = list->AppendRow(cells);
+}
+
+void CPortScannerView::SetCell(const ScanTask& task, int column, const std::string& text) {
+    clientframe::CReportList* list = ReportList(1);
+    if (list && task.row) list->SetCell(*task.row, column, text);
+}
+
+void CPortScannerView::Trace(const char* direction, const ScanTask& task, const char* bytes, size_t length) {
+    auto* application = app::AppIfAny();
+    if (!application || !application->NetworkTraceEnabled()) return;
+    const std::string label =
+        platform::Format("%s Message %s port %d", task.tcp ? "TCP" : "UDP", direction, task.port);
+    application->NetworkTrace(label.c_str(), length, bytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+void CPortScannerView::Resolve() {
+    while (!Lookup().Pending()) {
+        ScanTask* t = m_probes.LookupHead();
+        if (!t) return;
+        const uint64_t id = t->id;
+        if (t->address.empty()) {
+            if (t->hostName == m_cache.name && !m_cache.address.empty()) {
+                t->address = m_cache.address;
+                m_probes.FinishLookup(*t);
+                m_resolutionPending = false;
+                StartTask(id);
+                PostQueryFinished();
+                continue;
+            }
+            SetStatusText(ResolvingStatusText(t->hostName));
+            if (GetHostByName(t->hostName) == 0) return;
+            OnHostByName(nullptr, LastLookupError() ? LastLookupError() : WSANO_DATA);
+            continue;
+        }
+        const bool forced = m_forcedLookup;
+        if ((m_run.resolveHostnames || forced) && t->hostName.empty()) {
+            if (t->address == m_cache.address && !m_cache.name.empty()) {
+                t->hostName = m_cache.name;
+                SetCell(*t, kColHostname, t->hostName);
+                continue;
+            }
+            const std::optional<uint32_t> address = ParseDottedIPv4(t->address);
+            if (address && GetHostByAddr(htonl(*address)) == 0) return;
+            t->hostName = kUnavailable;
+            SetCell(*t, kColHostname, t->hostName);
+            continue;
+        }
+        if ((m_run.resolveServices || forced) && t->service.empty()) {
+            const char* protocol = t->tcp ? "tcp" : "udp";
+            if (GetServByPort(t->port, protocol) == 0) return;
+            t->service = kUnavailable;
+            t->protocolText = protocol;
+            SetCell(*t, kColProtocol, t->protocolText);
+            SetCell(*t, kColService, t->service);
+            continue;
+        }
+        const bool done = t->done;
+        m_probes.FinishLookup(*t);
+        if (done) EndTask(id);
+    }
+}
+
+void CPortScannerView::OnHostByName(const hostent* host, int error) {
+    ScanTask* t = m_probes.LookupHead();
+    if (!t || !t->address.empty()) return;
+    const uint64_t id = t->id;
+    const std::string address = error ? std::string() : FormatHostent(host);
+    t->address = address.empty() ? std::string(kUnavailable) : address;
+    if (!address.empty()) m_cache = NameCache{t->hostName, address};
+    m_resolutionPending = false;
+    m_probes.FinishLookup(*t);
+    StartTask(id); // an unavailable address ends the probe at once
+    Resolve();
+    // The host's other probes can be created now.
+    PostQueryFinished();
+}
+
+void CPortScannerView::OnHostByAddr(const hostent* host, int error) {
+    ScanTask* t = m_probes.LookupHead();
+    if (!t) return;
+    if (!error && host && host->h_name && host->h_name[0]) {
+        t->hostName = host->h_name;
+        m_cache = NameCache{t->hostName, t->address};
+    } else {
+        t->hostName = kUnavailable;
+    }
+    SetCell(*t, kColHostname, t->hostName);
+    Resolve();
+}
+
+void CPortScannerView::OnServByPort(const servent* service, int error) {
+    ScanTask* t = m_probes.LookupHead();
+    if (!t) return;
+    const char* protocol = t->tcp ? "tcp" : "udp";
+    if (!error && service && service->s_name) {
+        t->service = service->s_name;
+        t->protocolText = service->s_proto ? service->s_proto : protocol;
+    } else {
+        t->service = kUnavailable;
+        t->protocolText = protocol;
+    }
+    SetCell(*t, kColProtocol, t->protocolText);
+    SetCell(*t, kColService, t->service);
+    Resolve();
+}

@@ -1,0 +1,89 @@
+// The Finger client: its settings, task keys, verbose request and results-file lines.
+#include "query/FingerView.h"
+
+#include "app/Vantorix.h"
+#include "app/TraceFile.h"
+#include "clientframe/core/ClientKinds.h"
+
+namespace {
+constexpr int kCmdVerbose = 33301;
+} // namespace
+
+CFingerView::CFingerView() : CSocketView(153) {}
+
+CFingerView::~CFingerView() {
+    Destroy();
+}
+
+void CFingerView::OnInitialUpdate() {
+    CSocketView::OnInitialUpdate();
+    if (auto* application = app::AppIfAny()) {
+        query::FingerSettings s = query::LoadFingerSettings(application->Settings());
+        m_verbose = s.verbose;
+        ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
+        ReadCommonSettings("Finger");
+        m_loaded = true;
+    }
+}
+
+void CFingerView::SaveSettings() {
+    auto* application = app::AppIfAny();
+    if (!application || !m_loaded) return;
+    ReadListsFromFields();
+    query::FingerSettings s;
+    s.hostList = HostList();
+    s.queryList = QueryList();
+    s.verbose = m_verbose;
+    s.clearOutput = ClearOutputOnGo();
+    s.sessionHeader = SessionHeader();
+    query::SaveFingerSettings(application->Settings(), s);
+}
+
+void CFingerView::Go() {
+    if (IsRunning()) return;
+    std::string host = FieldText(clientframe::kServerField);
+    std::string alias = query::LocalHostAlias(host);
+    if (alias != host) SetFieldText(clientframe::kServerField, alias);
+    RememberFieldText(clientframe::kServerField, alias);
+    RememberFieldText(clientframe::kQueryField, FieldText(clientframe::kQueryField));
+    SetDefaultPort(query::kFingerPort);
+    CSocketView::Go();
+}
+
+void CFingerView::OnStartQuery() {
+    if (m_verbose) {
+        clientframe::Target target = CurrentTarget();
+        target.query = query::FingerQuery(target.query, true);
+        SetCurrentTarget(std::move(target));
+    }
+    CSocketView::OnStartQuery();
+}
+
+void CFingerView::ProcessCommandLine(const std::string& commandLine) {
+    CSocketView::ProcessCommandLine(commandLine); // the base fills "Server" and "Query" too
+    query::FingerTask task = query::ParseFingerTask(commandLine);
+    if (task.verbose) m_verbose = *task.verbose;
+    if (task.clearOutput) SetClearOutputOnGo(*task.clearOutput);
+    if (task.sessionHeader) SetSessionHeader(*task.sessionHeader);
+    if (ActivateFlag()) Go();
+}
+
+bool CFingerView::WriteFileHeader(HANDLE file, std::string_view title) {
+    return WriteBytes(file, query::FingerFileHeader(app::LocalTimeNow(), title,
+                                                    FieldText(clientframe::kServerField),
+                                                    FieldText(clientframe::kQueryField), m_verbose));
+}
+
+bool CFingerView::OnViewCommand(int id) {
+    if (id == kCmdVerbose) {
+        m_verbose = !m_verbose;
+        SaveSettings();
+        return true;
+    }
+    return CSocketView::OnViewCommand(id);
+}
+
+void CFingerView::UpdateMenuPopup(HMENU popup) {
+    CSocketView::UpdateMenuPopup(popup);
+    CheckMenuItem(popup, kCmdVerbose, MF_BYCOMMAND | (m_verbose ? MF_CHECKED : MF_UNCHECKED));
+}

@@ -1,0 +1,70 @@
+// The Quote of the Day client: its settings, task keys and results-file lines.
+#include "query/QoDView.h"
+
+#include "app/TraceFile.h"
+#include "app/Vantorix.h"
+#include "clientframe/core/ClientKinds.h"
+#include "query/core/TextClients.h"
+
+#include <cstring>
+
+CQoDView::CQoDView() : CSocketView(155) {
+    SetProtocolChoice(true);
+}
+
+CQoDView::~CQoDView() {
+    Destroy();
+}
+
+void CQoDView::OnInitialUpdate() {
+    CSocketView::OnInitialUpdate();
+    if (auto* application = app::AppIfAny()) {
+        query::QoDSettings s = query::LoadQoDSettings(application->Settings());
+        SetProtocol(s.protocol);
+        ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
+        ReadCommonSettings("QoD");
+        m_loaded = true;
+    }
+}
+
+void CQoDView::SaveSettings() {
+    auto* application = app::AppIfAny();
+    if (!application || !m_loaded) return;
+    ReadListsFromFields();
+    query::QoDSettings s;
+    s.hostList = HostList();
+    s.clearOutput = ClearOutputOnGo();
+    s.sessionHeader = SessionHeader();
+    s.protocol = Protocol();
+    query::SaveQoDSettings(application->Settings(), s);
+}
+
+void CQoDView::Go() {
+    if (IsRunning()) return;
+    std::string host = FieldText(clientframe::kServerField);
+    std::string alias = query::LocalHostAlias(host);
+    if (alias != host) SetFieldText(clientframe::kServerField, alias);
+    RememberFieldText(clientframe::kServerField, alias);
+    SetDefaultPort(query::kQoDPort);
+    CSocketView::Go();
+}
+
+void CQoDView::ProcessCommandLine(const std::string& commandLine) {
+    CSocketView::ProcessCommandLine(commandLine); // the base fills "Server"
+    query::QoDTask task = query::ParseQoDTask(commandLine);
+    if (task.protocol) SetProtocol(*task.protocol);
+    if (task.clearOutput) SetClearOutputOnGo(*task.clearOutput);
+    if (task.sessionHeader) SetSessionHeader(*task.sessionHeader);
+    if (ActivateFlag()) Go();
+}
+
+bool CQoDView::WriteFileHeader(HANDLE file, std::string_view title) {
+    return WriteBytes(file,
+                      query::QoDFileHeader(app::LocalTimeNow(), title, FieldText(clientframe::kServerField)));
+}
+
+int CQoDView::OnSend(char* out) {
+    query::ComposedQuery request = query::ComposeQoDRequest();
+    std::memcpy(out, request.bytes.data(), request.bytes.size());
+    return static_cast<int>(request.bytes.size());
+}

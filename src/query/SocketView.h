@@ -1,0 +1,169 @@
+// The base of the clients that talk to one server per query over one Windows Sockets connection
+// (Finger, Quote of the Day, WhoIs; NSLookUp and Time build on it too). For every target the view
+// base hands it, it resolves the host, opens one asynchronous TCP or UDP socket whose events arrive
+// as msg::SocketEvent, has the client compose the request (OnSend), shows every received byte as
+// text (OnReceive) and ends the query when the server closes, when one datagram has been read
+// (UDP), on an error, on Stop, or - in unattended runs only - after a bounded silence.
+//
+// It also owns the run's results file ("Output File"), the "Clear Output" and "Session Header"
+// flags with their menu items, the protocol choice with its two menu items, and File Save.
+//
+// Threads: everything on the client's thread; socket events and lookups are window messages.
+#pragma once
+
+#include "clientframe/SDIView.h"
+#include "query/core/SocketQuery.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace query {
+
+class CSocketView : public clientframe::CSDIView {
+public:
+    explicit CSocketView(int kind);
+    ~CSocketView() override;
+    CSocketView(const CSocketView&) = delete;
+    CSocketView& operator=(const CSocketView&) = delete;
+
+    void UpdateMenuPopup(HMENU popup) override;
+
+protected:
+    // ---- View base operations ------------------------------------------------------------------
+    // Opens the results file when the task names one (writing the client's header into it), then
+    // runs the view base's Go.
+    void Go() override;
+    // Ends the query; when the whole run is over, closes the results file.
+    void Stop() override;
+    void OnHostByName(const hostent* host, int error) override;
+    // Writes the session separator, then resolves the host or opens the socket at once.
+    void OnStartQuery() override;
+    // Closes the socket.
+    void OnEndQuery() override;
+    bool OnViewCommand(int id) override;
+    // Errors of unattended runs go to the output pane instead of a message window nobody closes,
+    // and every error that reaches the pane reaches the results file too.
+    void ShowError(std::string_view text) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // ---- The client's slots --------------------------------------------------------------------
+    // A TCP connection is established: stores the connect time, marks the query active, shows
+    // "Connected to h:p" and empties the work buffer.
+    virtual void OnConnect();
+    // One chunk read from the socket (at most kReceiveChunkBytes, not terminated). The default turns
+    // it into lines and shows them (ShowReceivedText).
+    virtual void OnReceive(int length, const char* data);
+    // Writes the bytes to send into `out` (kOutBufferBytes) and returns their number; a negative
+    // number sends nothing. The default sends the current query and CR LF, and refuses a query that
+    // does not fit with a line in the output (the query then ends).
+    virtual int OnSend(char* out);
+    // A datagram from `from` was read: false drops it before OnReceive, and the query goes on
+    // waiting for the server's (any host can send to the client's port). The default takes every
+    // datagram.
+    virtual bool AcceptDatagram(const sockaddr_in& from);
+    // The client writes its settings back (at destruction, and when a menu flag changes at once).
+    virtual void SaveSettings() {}
+    // The options dialog's page that the "Options" command opens (0: General).
+    [[nodiscard]] virtual int OptionsPage() const { return 0; }
+
+    // ---- For the clients -----------------------------------------------------------------------
+    // The current query as sent and shown in the session header (a client may rewrite it before
+    // CSocketView::OnStartQuery runs, as Finger does with "/W ").
+    [[nodiscard]] const std::string& CurrentQuery() const noexcept { return CurrentTarget().query; }
+    [[nodiscard]] const std::string& CurrentHost() const noexcept { return CurrentTarget().host; }
+    [[nodiscard]] int CurrentPort() const noexcept { return CurrentTarget().port; }
+
+    [[nodiscard]] const std::string& Protocol() const noexcept { return m_protocol; }
+    void SetProtocol(std::string protocol) { m_protocol = std::move(protocol); }
+    [[nodiscard]] bool SessionHeader() const noexcept { return m_sessionHeader; }
+    void SetSessionHeader(bool on) noexcept { m_sessionHeader = on; }
+    // Whether the protocol menu items are offered (Finger and WhoIs speak TCP only).
+    void SetProtocolChoice(bool offered) noexcept { m_protocolChoice = offered; }
+
+    [[nodiscard]] bool Active() const noexcept { return m_active; }
+    // Where the current query goes: address and port in network order.
+    [[nodiscard]] const sockaddr_in& ServerAddress() const noexcept { return m_server; }
+    [[nodiscard]] bool QueryIsUdp() const noexcept { return m_udp; }
+    [[nodiscard]] uint32_t ConnectTime() const noexcept { return m_connectTime; }
+    // The 1024-byte work buffer and the client's receive count (reply reassembly).
+    [[nodiscard]] char* WorkBuffer() noexcept { return m_work.get(); }
+    static constexpr size_t kWorkBufferBytes = 1024;
+    [[nodiscard]] uint32_t& ReceiveCount() noexcept { return m_receiveCount; }
+    [[nodiscard]] uint64_t BytesReceived() const noexcept { return m_bytesReceived; }
+
+    // Text for the output pane that also goes to the results file (the reply itself, and lines
+    // that say why a query ended without one). Counts it and shows "Receiving data: N bytes".
+    void ShowReceivedText(std::string_view text);
+    // Only into the results file, when one is open.
+    void WriteResults(std::string_view text);
+    // Ends the current query: posts msg::QueryFinished to the view.
+    void FinishQuery();
+    // Shows the report of a failed socket function and ends the query.
+    void ReportSocketError(const char* function, int error);
+    // A run nobody watches: a scheduler task, or "Quit Client"/"Quit Vantorix" set.
+    [[nodiscard]] bool IsUnattended() const;
+
+    // Reads what every query client keeps in its section besides its own settings: the silence
+    // limit of unattended runs ("Unattended Time-out", seconds).
+    void ReadCommonSettings(const std::string& section);
+    [[nodiscard]] uint32_t IdleLimit() const noexcept { return m_idleLimitSeconds; }
+
+    // A run starts with this field's text: it goes to the top of the field's drop-down list (once)
+    // and into the shared address history. Nothing for an empty text.
+    void RememberFieldText(int controlId, const std::string& text);
+    // Loads the drop-down lists and the two text-output flags a client keeps in its section.
+    void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
+                           bool sessionHeader);
+
+    // Writes bytes to a file opened by the view; false on failure.
+    static bool WriteBytes(HANDLE file, std::string_view bytes);
+
+private:
+    void OpenSocket();
+    void OnSelect(WPARAM wParam, LPARAM lParam);
+    void OnSocketEvent(LPARAM lParam);
+    void SendPending();
+    void ReadStream(bool closing);
+    void ReadDatagrams();
+    void OnIdleTimer();
+    void CloseSocket();
+    void OpenResultsFile();
+    void CloseResultsFile();
+    void SaveOutput();
+
+    SOCKET m_socket = INVALID_SOCKET;
+    sockaddr_in m_server{};
+    uint32_t m_literal = INADDR_NONE;
+    std::unique_ptr<char[]> m_work;
+    std::array<char, kOutBufferBytes> m_out{};
+    uint32_t m_connectTime = 0;
+    bool m_active = false;
+    bool m_udp = false; // the socket type of the current query, fixed when the socket opens
+    uint64_t m_bytesReceived = 0;
+    uint32_t m_receiveCount = 0;
+    int m_pending = 0;
+    bool m_replyCapped = false;
+    bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
+    bool m_finishPosted = false;    // this query's end is on its way
+    bool m_requestSent = false;     // OnSend has given this query's request
+    std::string m_protocol = "TCP";
+    bool m_protocolChoice = false;
+    bool m_sessionHeader = true;
+    LineSplitter m_splitter;
+    PaneLineBreaker m_paneBreaker;
+    IdleWatch m_idle;
+    bool m_idleTimer = false;
+    uint32_t m_idleLimitSeconds = kUnattendedIdleSeconds;
+
+    // The results file of the run: written to a temporary file beside the target and renamed over
+    // it when the run ends, so an earlier results file survives a run that never finishes.
+    HANDLE m_results = INVALID_HANDLE_VALUE;
+    bool m_resultsHasText = false;  // anything after the header
+    bool m_resultsLineOpen = false; // the last line written has no line end yet
+    std::wstring m_resultsPath, m_resultsTemp;
+};
+
+} // namespace query
