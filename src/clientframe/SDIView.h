@@ -156,9 +156,6 @@ protected:
     virtual void OnEndQuery();
     // 28. Appends text at the end of a text control and scrolls it into view.
     virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
-    // A command (menu, accelerator, button) for the view: Go, Stop and the edit commands here;
-    // derived views take their own first and pass the rest on. True when carried out.
-    virtual bool OnCommand(int id);
 
     // 29. A command the base does not carry out (a derived view's menu items); true when handled.
     virtual bool OnViewCommand(int id);
@@ -256,6 +253,7 @@ protected:
     // A view whose queries overlap (the ICMP views run several tasks at once, each ending with a
     // Stop) keeps its lookup across the end of one query; it cancels it itself when the run ends.
     void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }
+    [[nodiscard]] bool Destroying() const noexcept { return m_destroying; }
 
     // Posts a message to the main window / sends one with the time-out (pointers may travel).
     void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
