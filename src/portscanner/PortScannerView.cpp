@@ -222,7 +222,7 @@ void CPortScannerView::ProcessCommandLine(const std::string& commandLine) {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CPortScannerView::OnCommand(int id) {
+bool CPortScannerView::OnViewCommand(int id) {
     switch (id) {
     case kCmdResolveHostnames:
         m_settings.resolveHostnames = !m_settings.resolveHostnames;
@@ -241,7 +241,7 @@ bool CPortScannerView::OnCommand(int id) {
         SaveAs();
         return true;
     default:
-        return CSDIView::OnCommand(id);
+        return CSDIView::OnViewCommand(id);
     }
 }
 

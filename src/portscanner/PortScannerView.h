@@ -50,7 +50,7 @@ protected:
     void OnServByPort(const servent* service, int error) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     void EditCopy() override;
-    bool OnCommand(int id) override;
+    bool OnViewCommand(int id) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
