@@ -65,7 +65,8 @@ public:
     [[nodiscard]] const std::string& LastCommandLine() const noexcept { return m_commandLine; }
 
     // The first address field's text as the title shows it (normalised, as the history stores it).
-    [[nodiscard]] std::string AddressText() const;
+    // A derived view whose host box may show a text of its own (WhoIs) leaves that out.
+    [[nodiscard]] virtual std::string AddressText() const;
 
     // The frame offers the view every command and control notification first (menus, accelerators,
     // buttons, address-bar fields); true when the view carried it out.

@@ -41,10 +41,7 @@ void CFingerView::SaveSettings() {
 
 void CFingerView::Go() {
     if (IsRunning()) return;
-    std::string host = FieldText(clientframe::kServerField);
-    std::string alias = query::LocalHostAlias(host);
-    if (alias != host) SetFieldText(clientframe::kServerField, alias);
-    RememberFieldText(clientframe::kServerField, alias);
+    ReadHostBox();
     RememberFieldText(clientframe::kQueryField, FieldText(clientframe::kQueryField));
     SetDefaultPort(query::kFingerPort);
     CSocketView::Go();

@@ -41,10 +41,7 @@ void CQoDView::SaveSettings() {
 
 void CQoDView::Go() {
     if (IsRunning()) return;
-    std::string host = FieldText(clientframe::kServerField);
-    std::string alias = query::LocalHostAlias(host);
-    if (alias != host) SetFieldText(clientframe::kServerField, alias);
-    RememberFieldText(clientframe::kServerField, alias);
+    ReadHostBox();
     SetDefaultPort(query::kQoDPort);
     CSocketView::Go();
 }

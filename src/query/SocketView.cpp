@@ -550,6 +550,13 @@ void CSocketView::RememberFieldText(int controlId, const std::string& text) {
     SetFieldText(controlId, text);
 }
 
+void CSocketView::ReadHostBox() {
+    std::string host = FieldText(clientframe::kServerField);
+    std::string alias = LocalHostAlias(host);
+    if (alias != host) SetFieldText(clientframe::kServerField, alias);
+    RememberFieldText(clientframe::kServerField, alias);
+}
+
 void CSocketView::ApplyListSettings(const std::string& hostList, const std::string& queryList,
                                     bool clearOutput, bool sessionHeader) {
     SetHostList(hostList);

@@ -114,6 +114,9 @@ protected:
     // A run starts with this field's text: it goes to the top of the field's drop-down list (once)
     // and into the shared address history. Nothing for an empty text.
     void RememberFieldText(int controlId, const std::string& text);
+    // Go's handling of the host box: "me" and "myself" (any letter case) become 127.0.0.1, and the
+    // text goes to the histories.
+    void ReadHostBox();
     // Loads the drop-down lists and the two text-output flags a client keeps in its section.
     void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
                            bool sessionHeader);

@@ -83,10 +83,7 @@ void CTimeView::SaveSettings() {
 
 void CTimeView::Go() {
     if (IsRunning()) return;
-    std::string host = FieldText(clientframe::kServerField);
-    std::string alias = query::LocalHostAlias(host);
-    if (alias != host) SetFieldText(clientframe::kServerField, alias);
-    RememberFieldText(clientframe::kServerField, alias);
+    ReadHostBox();
     m_runService = m_service;
     SetDefaultPort(query::TimeServicePort(m_runService));
     // SNTP speaks UDP whatever the protocol setting says; the setting itself stays for the others.

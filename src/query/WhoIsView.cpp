@@ -77,10 +77,7 @@ void CWhoIsView::Go() {
     std::string query = FieldText(kQueryField);
     if (query.empty()) return; // nothing to ask
     if (!m_settings.smart) {
-        std::string host = FieldText(kServerField);
-        std::string alias = query::LocalHostAlias(host);
-        if (alias != host) SetFieldText(kServerField, alias);
-        RememberFieldText(kServerField, alias);
+        ReadHostBox();
     } else {
         SetFieldText(kServerField, ""); // the servers come from the list
     }
@@ -157,6 +154,11 @@ bool CWhoIsView::WriteFileHeader(HANDLE file, std::string_view title) {
 
 // ---------------------------------------------------------------------------------------------
 // Host box
+
+std::string CWhoIsView::AddressText() const {
+    std::string text = CSocketView::AddressText();
+    return query::IsServerDisplayPlaceholder(text) ? std::string() : text;
+}
 
 void CWhoIsView::UpdateServerDisplay() {
     if (IsRunning()) return;

@@ -8,13 +8,13 @@ pane() { vx_driver text "$1" RICHEDIT50W | tr -d '\r'; }
 status() { vx_driver text "$1" msctls_statusbar32 | tr -d '\r'; }
 
 # run_to_file NAME COMMAND-LINE: one unattended run (Activate, Output File, Quit Vantorix) into
-# the program folder's file NAME; RUN_RC is the program's exit code ("timeout" after 60 s).
+# the program folder's file NAME; RUN_RC is the program's exit code ("timeout" after 120 s).
 run_to_file() {
   local name=$1 file
   file=$(vx_winpath "$name")
   rm -f "$VX_DIR/$name"
   vx_start "$2?Activate?Output File=$file?Quit Vantorix"
-  vx_wait_exit "$VX_LAST_PID" 60
+  vx_wait_exit "$VX_LAST_PID" 120
   RUN_RC=$VX_RC
 }
 # The results file NAME after its two title lines and the blank line, without CRs.

@@ -6,16 +6,27 @@ out=$(cd "$VX_BIN/.." && pwd)/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.bmp "$out"/*.png
 
+# frame_title KIND: the title of the open frame of that kind.
+frame_title() { vx_driver list VantorixFrame | tr -d '\r' | grep -E "^$1( - .*)?\$" | head -n1; }
+
 vx_reg_reset
 vx_start
 first=$VX_LAST_PID
 check "main window" vx_wait_main
 for kind in Ping TraceRoute Finger WhoIs QoD NSLookUp Time PortScanner NetInfo MailChecker Scheduler WindowList; do
   vx_driver copydata VantorixWnd 100 "Client=$kind?TopLeftX=120?TopLeftY=80" >/dev/null
-  check "$kind window opens" vx_driver wait "$kind" 20000
-  check "$kind screenshot" vx_driver shot "$kind" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
-  vx_driver command "$kind" 32700 >/dev/null
-  vx_driver gone "$kind" 10000
+  # The title is the kind, or the kind and what its first field shows (WhoIs names its server).
+  title=""
+  for _ in $(seq 1 200); do
+    [ -n "$(frame_title "$kind")" ] && break
+    sleep 0.1
+  done
+  sleep 0.5 # the view may still set its first field, and with it the title
+  title=$(frame_title "$kind")
+  check "$kind window opens ($title)" test -n "$title"
+  check "$kind screenshot" vx_driver shot "$title" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
+  vx_driver command "$title" 32700 >/dev/null
+  vx_driver gone "$title" 10000
 done
 python3 "$(dirname "$0")/bmp2png.py" "$out"/*.bmp && rm -f "$out"/*.bmp
 check "twelve screenshots" test "$(ls "$out"/*.png | wc -l)" = 12
