@@ -57,7 +57,7 @@ int CICMPView::PacketSize() const {
 // Run
 
 void CICMPView::Go() {
-    if (IsRunning()) return;
+    if (IsRunning() || m_lookupOutsideRun) return;
     // The values the engine is made with: a number typed but not confirmed counts.
     const int focused = GetFocusedControl();
     if (focused >= 2050 && focused <= 2068) OnSpinFieldChange(focused, true);
@@ -78,6 +78,14 @@ void CICMPView::Go() {
 
 void CICMPView::Stop() {
     CSDIView::Stop();
+    if (m_lookupOutsideRun && !m_runActive) {
+        // The double-clicked row's lookup has ended: its task goes.
+        m_lookupOutsideRun = false;
+        m_tasks.clear();
+        m_resolveQueue.clear();
+        m_activeTasks = 0;
+        return;
+    }
     if (IsRunning() || !m_runActive) return; // the run goes on, or there was none
     m_runActive = false;
     if (!m_viewDestroying) WriteRunEndResults();
@@ -513,10 +521,15 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         auto* list = ReportList(1);
-        if (header && list && header->hwndFrom == list->ListHwnd() &&
-            header->code == static_cast<UINT>(NM_RCLICK)) {
-            OnListRightClick();
-            return 0;
+        if (header && list && header->hwndFrom == list->ListHwnd()) {
+            if (header->code == static_cast<UINT>(NM_RCLICK)) {
+                OnListRightClick();
+                return 0;
+            }
+            if (header->code == static_cast<UINT>(NM_DBLCLK)) {
+                OnListDoubleClick(reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+                return 0;
+            }
         }
         return CSDIView::WindowProc(message, wParam, lParam);
     }

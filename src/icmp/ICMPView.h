@@ -142,12 +142,14 @@ private:
     void SetCell(uint32_t key, int column, const std::string& text);
     void ShowSummary();
     void OnListRightClick();
+    void OnListDoubleClick(int row);
 
     IcmpMode m_mode;
     HWND m_summary = nullptr;
     bool m_wasMaximized = false;
     bool m_viewDestroying = false;
     int m_clickRow = -1, m_clickColumn = -1; // the cell under the last right-click
+    bool m_lookupOutsideRun = false;         // a double-clicked row's name is being looked up
 
     std::unique_ptr<CICMPThread> m_engine;
     std::vector<std::unique_ptr<CICMPThread>> m_finishedEngines;

@@ -197,6 +197,28 @@ void CICMPView::OnListRightClick() {
     DestroyMenu(menu);
 }
 
+void CICMPView::OnListDoubleClick(int row) {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || IsRunning() || m_lookupOutsideRun || row < 0 ||
+        static_cast<size_t>(row) >= list->RowCount() || static_cast<size_t>(row) >= m_rowKeys.size())
+        return;
+    const std::string address = list->Cell(static_cast<size_t>(row), kColAddress);
+    if (!clientframe::ParseDottedAddress(address)) return;
+    // The row's name is looked up afresh, whatever the cache says.
+    m_cacheName.clear();
+    m_cacheAddress.clear();
+    const uint32_t key = m_rowKeys[static_cast<size_t>(row)];
+    Task& task = m_tasks[key];
+    task = Task{};
+    task.key = task.row = key;
+    task.address = address;
+    task.endPending = true;
+    ++m_activeTasks;
+    if (Host()) Host()->SetFieldsEnabled(false);
+    m_lookupOutsideRun = true;
+    PrepareLookup(task);
+}
+
 void CICMPView::EditCopy() {
     clientframe::CReportList* list = ReportList(1);
     if (!list || GetFocusedControl() != clientframe::kReportList1Id) {
@@ -231,7 +253,7 @@ void CICMPView::PrepareLookup(Task& task) {
     if (task.hostName.empty() && !task.address.empty() && task.address == m_cacheAddress)
         task.hostName = m_cacheName;
     const bool bothKnown = !task.address.empty() && !task.hostName.empty();
-    if (bothKnown || (!m_options.resolve && !task.address.empty())) {
+    if (bothKnown || (!m_options.resolve && !m_lookupOutsideRun && !task.address.empty())) {
         if (task.endPending) EndTask(task);
         return;
     }
@@ -248,7 +270,7 @@ void CICMPView::Resolve() {
             continue;
         }
         if (!task->address.empty() && !task->hostName.empty()) {
-            if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+            if (m_options.resolve || m_lookupOutsideRun) SetCell(task->key, kColHostname, task->hostName);
             Dequeue(*task);
             continue;
         }
@@ -257,7 +279,7 @@ void CICMPView::Resolve() {
             auto address = clientframe::ParseDottedAddress(task->address);
             if (address && GetHostByAddr(htonl(*address)) == 0) return;
             task->hostName = kUnavailable;
-            if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+            if (m_options.resolve || m_lookupOutsideRun) SetCell(task->key, kColHostname, task->hostName);
         } else {
             SetStatusText("Resolving " + task->hostName);
             if (GetHostByName(task->hostName) == 0) return;
@@ -281,7 +303,7 @@ CICMPView::Task* CICMPView::LookupTask() {
     // Like every lookup reply, this one reaches us only when it answers the outstanding request (the
     // base checks the handle), and only a running view takes it: a late answer cannot set the target
     // or the name of a task of a newer run. The answer belongs to the queue's first task.
-    if (!m_runActive || m_resolveQueue.empty()) return nullptr;
+    if ((!m_runActive && !m_lookupOutsideRun) || m_resolveQueue.empty()) return nullptr;
     Task* task = FindTask(m_resolveQueue.front());
     if (!task) {
         m_resolveQueue.pop_front();
@@ -296,7 +318,7 @@ void CICMPView::OnHostByAddr(const hostent* host, int error) {
     task->hostName = (!error && host && host->h_name) ? host->h_name : kUnavailable;
     m_cacheAddress = task->address;
     m_cacheName = task->hostName;
-    if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
+    if (m_options.resolve || m_lookupOutsideRun) SetCell(task->key, kColHostname, task->hostName);
     Dequeue(*task);
     Resolve();
 }

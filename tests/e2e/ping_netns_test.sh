@@ -34,6 +34,10 @@ ip link set "$if_b" netns "$ns_b"
 ip -n "$ns_a" addr add 10.99.1.1/24 dev "$if_a"
 ip -n "$ns_b" addr add 10.99.1.2/24 dev "$if_b"
 ip -n "$ns_b" addr add 10.99.1.3/24 dev "$if_b"
+ip -n "$ns_b" addr add 10.99.1.4/24 dev "$if_b"
+# A small link: an echo of 1400 data bytes must be fragmented to cross it.
+ip -n "$ns_a" link set "$if_a" mtu 1280
+ip -n "$ns_b" link set "$if_b" mtu 1280
 for ns in "$ns_a" "$ns_b"; do
   ip -n "$ns" link set lo up
 done
@@ -88,6 +92,18 @@ got=$(rows several.txt | sed -E 's/[0-9]+\.[0-9] ms/T ms/')
 want=$(printf '#1 10.99.1.3 (): Request Timed Out, ttl=, T ms\n#2 10.99.1.1 (): Echo Reply, ttl=64, T ms\n')
 check "with several hosts an ICMP error is no answer" test "$(head -n2 <<<"$got")" = "$want"
 [ "$(head -n2 <<<"$got")" = "$want" ] || echo "$got"
+# Don't Fragment (raw sockets: the system library ignores the flag): an echo too big for the link
+# cannot leave and says why; without the flag it is fragmented and answered.
+ping_run df.txt "Semicolon Delimited File" Address=10.99.1.4 Packets=1 Timeout=1 "Packet Size=1400" \
+  "Don't Fragment=TRUE" "Resolve Hostnames=FALSE" "ICMP Implementation=Raw Sockets"
+got=$(rows df.txt | sed -n 2p)
+check "Don't Fragment with an echo too big for the link: Message too long ($got)" \
+  test "$got" = "1;10.99.1.4;;Message too long;;0.0"
+ping_run nodf.txt "Semicolon Delimited File" Address=10.99.1.4 Packets=1 Timeout=1 "Packet Size=1400" \
+  "Don't Fragment=FALSE" "Resolve Hostnames=FALSE"
+got=$(rows nodf.txt | sed -n 2p | sed -E 's/;[0-9]+\.[0-9]$/;T/')
+check "the same echo without Don't Fragment is answered ($got)" test "$got" = "1;10.99.1.4;;Echo Reply;64;T"
+
 # A name that cannot be resolved, in a list with a host that answers: "Unavailable", and no echo.
 ping_run names.txt "Text File" "Address=127.0.0.1, no-such-host.invalid" Packets=2 Timeout=2 Delay=50 \
   "Resolve Hostnames=TRUE"

@@ -84,6 +84,18 @@ check "range file" expect_file range.txt < <(
 
 vx_reg_reset # a run's parameters stay in the settings, as the user's would
 
+# ---- The Advanced view: one row per host with Packets echoes; twelve fields with their title line --
+ping_run adv.txt "Semicolon Delimited File" Address=127.0.0.1 Packets=3 Timeout=2 Delay=50 Mode=Advanced \
+  "Resolve Hostnames=FALSE"
+got=$(tr -d '\r' <"$VX_DIR/adv.txt" | sed -n '/^Mode: /,$p' |
+  sed -E -e 's/^(1(;[^;]*){4})(;[0-9]+\.[0-9]){4};/\1;T;T;T;T;/' -e 's/(times \(min\/avg\/max\) ).*/\1T\/T\/T/')
+want=$(printf 'Mode: Advanced\n\n%s\n%s\n\n%s' \
+  '#;Address;Host;Response Type;TTL;Last Time (ms);Min Time (ms);Avg Time (ms);Max Time (ms);Packets Out;Packets In;% Packet Loss;' \
+  '1;127.0.0.1;;Echo Reply;64;T;T;T;T;3;3;0%' 'Out 3, in 3, loss 0%, times (min/avg/max) T/T/T')
+check "Advanced view: one row of twelve fields" test "$got" = "$want"
+[ "$got" = "$want" ] || echo "$got"
+vx_reg_reset
+
 # ---- "myself" and a filler file: the run pings this machine -------------------------------------
 printf 'ABC' >"$VX_DIR/filler.bin"
 vx_reg_sz Settings "ICMP Data Filler" "$(vx_winpath filler.bin)"

@@ -158,4 +158,39 @@ TEST_F(PingViewTest, ACopyOfAnAnswerDoesNotCount) {
     ASSERT_TRUE(RunToEnd());
 }
 
+// A lookup reply that is not the outstanding request's (a cancelled lookup of an earlier run, which
+// Wine still completes) must not name the host of the run in progress.
+TEST_F(PingViewTest, AStaleNameReplyDoesNotSetTheTarget) {
+    Open("Address=localhost?Packets=1?Timeout=2?Resolve Hostnames=FALSE");
+    frame->Command(kGo);
+    // As a stale reply arrives: another request's handle, no error, while this run's lookup is
+    // outstanding (the system wrote that request's result into a buffer of its own).
+    SendMessageW(view->Hwnd(), msg::HostByName, 0x5151, 0);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(view->Column(1), (std::vector<std::string>{"127.0.0.1"}));
+    EXPECT_EQ(view->Column(3), (std::vector<std::string>{"Echo Reply"}));
+    // After the run: a late reply changes nothing either.
+    SendMessageW(view->Hwnd(), msg::HostByName, 0x5152, 0);
+    EXPECT_EQ(view->Column(1), (std::vector<std::string>{"127.0.0.1"}));
+}
+
+// Double-click on a row after a run looks up the name of its address, with the fields disabled
+// until the answer is in.
+TEST_F(PingViewTest, DoubleClickLooksUpTheRowsName) {
+    Open("Address=127.0.0.1?Packets=1?Timeout=2?Resolve Hostnames=FALSE");
+    frame->Command(kGo);
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(view->Column(2), (std::vector<std::string>{""}));
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = view->ReportList(1)->ListHwnd();
+    click.hdr.idFrom = clientframe::kReportList1Id;
+    click.hdr.code = NM_DBLCLK;
+    click.iItem = 0;
+    SendMessageW(view->Hwnd(), WM_NOTIFY, clientframe::kReportList1Id, reinterpret_cast<LPARAM>(&click));
+    EXPECT_FALSE(IsWindowEnabled(frame->FieldWindow(2001)));
+    ASSERT_TRUE(PumpUntil([&] { return view->Column(2) == std::vector<std::string>{"localhost"}; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(frame->FieldWindow(2001)) != FALSE; }, 5000));
+    EXPECT_FALSE(view->IsRunning());
+}
+
 } // namespace
