@@ -5,7 +5,25 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh || exit 1
+if [ -z "${VANTORIX_TEST_ISOLATED:-}" ]; then
+  bash scripts/setup.sh || exit 1
+  # The tests look up names that must not exist (".invalid") and names of their own; none of those
+  # lookups may leave the machine. As root, the run goes on in a private mount namespace in which
+  # host names come from /etc/hosts alone and the resolver points at the loopback: a name that is
+  # not there fails at once ("host not found"), and no query reaches the machine's name server.
+  if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+    export VANTORIX_TEST_ISOLATED=1
+    exec unshare --mount --propagation private bash -c '
+      etc=$(mktemp -d /tmp/vantorix-etc.XXXXXX)
+      sed -E "s/^hosts:.*/hosts: files/" /etc/nsswitch.conf >"$etc/nsswitch.conf"
+      grep -q "^hosts:" "$etc/nsswitch.conf" || echo "hosts: files" >>"$etc/nsswitch.conf"
+      printf "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n" >"$etc/resolv.conf"
+      mount --bind "$etc/nsswitch.conf" /etc/nsswitch.conf &&
+        mount --bind "$etc/resolv.conf" /etc/resolv.conf || exit 1
+      exec bash "$0" "$@"' "$0" "$@"
+  fi
+  echo "test.sh: not root: name lookups of the tests use this machine's resolver" >&2
+fi
 
 jobs=$(nproc)
 log_dir=$root/build/test-logs
