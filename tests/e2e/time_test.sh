@@ -151,10 +151,11 @@ check "the query ended by silence" grep -qxF "No reply from $(bad 4):123 within 
   <(body stranger.txt)
 check "no clock change from a stranger ($(clock_targets))" test -z "$(clock_targets)"
 
-# A good answer an hour ahead: shown in seconds, and Wine refuses the change: reported.
+# A good answer an hour ahead (give or take the round trip's asymmetry, a few milliseconds): shown in
+# seconds, and Wine refuses the change: reported.
 run_to_file ahead.txt "Client=Time?Server=$(bad 8)?Service=SNTP?Synchronize Clock"
 check "an hour ahead is 'Running slow' in seconds ($(body ahead.txt | grep ^Delta))" \
-  grep -Eq '^Delta \(Running slow\): 3600\.[0-9]{6} seconds$' <(body ahead.txt)
+  grep -Eq '^Delta \(Running slow\): (3599\.99|3600\.00)[0-9]{4} seconds$' <(body ahead.txt)
 read -r target error <<<"$(clock_targets | tail -n1)"
 check "the change asked for is an hour ahead" near "${target:-0}" $(($(written ahead.txt) + 3600)) 3
 check "and was refused with 1314 ($error)" test "$error" = 1314
