@@ -259,6 +259,15 @@ protected:
     void SetLookupSpansQueries(bool on) noexcept { m_lookupSpansQueries = on; }
     [[nodiscard]] bool Destroying() const noexcept { return m_destroying; }
 
+    // File Save of every client: the save-file dialog over the frame, proposing "Results.txt"; the
+    // chosen path and the index of the chosen filter, nothing when cancelled.
+    struct SavePath {
+        std::wstring file;
+        DWORD filterIndex = 1;
+    };
+    [[nodiscard]] std::optional<SavePath> AskSavePath(const wchar_t* filter,
+                                                      const wchar_t* defaultExtension = nullptr);
+
     // Posts a message to the main window / sends one with the time-out (pointers may travel).
     void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
     LRESULT SendToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
@@ -318,6 +327,9 @@ private:
     int m_lookupStartError = 0;
     bool m_lookupSpansQueries = false;
 };
+
+// The report of a results file that could not be written.
+[[nodiscard]] std::string CannotCreateFileText(std::string_view path);
 
 // The view class of a kind (CPingView for 151 ...).
 [[nodiscard]] std::unique_ptr<CSDIView> CreateViewForKind(int kind);

@@ -10,6 +10,7 @@
 #include "framework/Controls.h"
 #include "framework/Utf.h"
 
+#include <commdlg.h>
 #include <richedit.h>
 
 namespace clientframe {
@@ -437,6 +438,27 @@ std::optional<LRESULT> CSDIView::OnFrameNotify(const NMHDR& header) {
     }
     ShowDropDownMenu(tb.iItem, anchor);
     return TBDDRET_DEFAULT;
+}
+
+std::optional<CSDIView::SavePath> CSDIView::AskSavePath(const wchar_t* filter,
+                                                        const wchar_t* defaultExtension) {
+    wchar_t file[MAX_PATH] = L"Results.txt";
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof(ofn);
+    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrDefExt = defaultExtension;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+    return SavePath{file, ofn.nFilterIndex};
+}
+
+std::string CannotCreateFileText(std::string_view path) {
+    return "Cannot create the file:\r\n" + std::string(path) +
+           "\r\nPossible cause:\r\nThe file might be in use!";
 }
 
 } // namespace clientframe

@@ -461,24 +461,15 @@ bool CICMPView::SaveResults(const std::string& path, ResultsFormat format) {
 }
 
 void CICMPView::SaveResultsAs() {
-    wchar_t file[MAX_PATH] = L"Results.txt";
     static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0"
                                      L"Semicolon Delimited Files (*.txt, *.dat)\0*.txt;*.dat\0"
                                      L"Hosts/LMHosts Files (HOSTS*, LMHOSTS*)\0hosts*;lmhosts*\0"
                                      L"All Files (*.*)\0*.*\0";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
-    ofn.lpstrFilter = kFilter;
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&ofn)) return;
-    const std::string path = fw::ToUtf8(file);
-    if (!SaveResults(path, ResultsFormatFromFilter(static_cast<int>(ofn.nFilterIndex))))
-        ShowError(platform::Format(
-            "Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!", path.c_str()));
+    const auto chosen = AskSavePath(kFilter);
+    if (!chosen) return;
+    const std::string path = fw::ToUtf8(chosen->file);
+    if (!SaveResults(path, ResultsFormatFromFilter(static_cast<int>(chosen->filterIndex))))
+        ShowError(clientframe::CannotCreateFileText(path));
 }
 
 void CICMPView::WriteRunEndResults() {

@@ -312,26 +312,19 @@ void CPortScannerView::WriteOutputFile() {
     const std::string path = ExpandedOutputFile();
     const std::string text = ReportText(type, "PortScanner");
     if (!platform::WriteFileAtomic(path, path + ".tmp", text))
-        ShowError("Cannot create the file:\r\n" + path + "\r\nPossible cause:\r\nThe file might be in use!");
+        ShowError(clientframe::CannotCreateFileText(path));
 }
 
 void CPortScannerView::SaveAs() {
-    wchar_t name[MAX_PATH] = L"Results.txt";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
-    ofn.lpstrFilter = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0";
-    ofn.lpstrFile = name;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
-    ofn.lpstrDefExt = L"txt";
-    if (!GetSaveFileNameW(&ofn)) return;
-    const std::string path = fw::ToUtf8(name);
+    const auto chosen =
+        AskSavePath(L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0", L"txt");
+    if (!chosen) return;
+    const std::string path = fw::ToUtf8(chosen->file);
     if (!platform::WriteFileAtomic(path, path + ".tmp",
                                    ReportText(portscanner::OutputType::Text, "Text File"))) {
-        std::wstring text = fw::ToWide("Cannot create the file:\r\n" + path +
-                                       "\r\nPossible cause:\r\nThe file might be in use!");
-        MessageBoxW(ofn.hwndOwner, text.c_str(), L"Vantorix", MB_OK | MB_ICONEXCLAMATION);
+        std::wstring text = fw::ToWide(clientframe::CannotCreateFileText(path));
+        MessageBoxW(Host() ? Host()->FrameWindow() : Hwnd(), text.c_str(), L"Vantorix",
+                    MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

@@ -454,8 +454,7 @@ void CSocketView::OpenResultsFile() {
     m_results = CreateFileW(m_resultsTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_results == INVALID_HANDLE_VALUE) {
-        ShowError(platform::Format(
-            "Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!", path.c_str()));
+        ShowError(clientframe::CannotCreateFileText(path));
         return;
     }
     m_resultsHasText = false;
@@ -478,22 +477,8 @@ void CSocketView::CloseResultsFile() {
     m_results = INVALID_HANDLE_VALUE;
     if (!MoveFileExW(m_resultsTemp.c_str(), m_resultsPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         std::string path = fw::ToUtf8(m_resultsPath);
-        ShowError(platform::Format(
-            "Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!", path.c_str()));
+        ShowError(clientframe::CannotCreateFileText(path));
     }
-}
-
-std::optional<CSocketView::SavePath> CSocketView::AskSavePath(const wchar_t* filter) {
-    wchar_t file[MAX_PATH] = L"Results.txt";
-    OPENFILENAMEW ofn{};
-    ofn.lStructSize = sizeof(ofn);
-    ofn.hwndOwner = Host() ? Host()->FrameWindow() : Hwnd();
-    ofn.lpstrFilter = filter;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = MAX_PATH;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-    return SavePath{file, ofn.nFilterIndex};
 }
 
 void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {
@@ -508,10 +493,7 @@ void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view titl
         ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
         if (!ok) DeleteFileW(temp.c_str());
     }
-    if (!ok)
-        ShowError(
-            platform::Format("Cannot create the file:\r\n%s\r\nPossible cause:\r\nThe file might be in use!",
-                             fw::ToUtf8(path).c_str()));
+    if (!ok) ShowError(clientframe::CannotCreateFileText(fw::ToUtf8(path)));
 }
 
 void CSocketView::SaveOutput() {

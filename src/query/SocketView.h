@@ -136,13 +136,6 @@ protected:
     void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
                            bool sessionHeader);
 
-    // File Save: the save dialog with "Results.txt" proposed and the given filter list; the chosen
-    // path and the 1-based index of the chosen filter, nothing when cancelled.
-    struct SavePath {
-        std::wstring file;
-        DWORD filterIndex = 1;
-    };
-    [[nodiscard]] std::optional<SavePath> AskSavePath(const wchar_t* filter);
     // Writes the client's header for `title` and then `body` through a temporary file renamed over
     // `path`; a failure is reported with "Cannot create the file: ...".
     void WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body);
