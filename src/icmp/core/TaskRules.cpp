@@ -43,10 +43,12 @@ int ColumnCountOf(ViewMode mode) {
     return mode == ViewMode::Advanced ? kColumnCount : kColMinAvgMax;
 }
 
+std::string ColumnsKey(int number, bool maximized) {
+    return platform::Format("Columns %d%s", number, maximized ? " (Maximized)" : "");
+}
+
 std::string ColumnsKey(ViewMode mode, bool maximized) {
-    std::string key = mode == ViewMode::Advanced ? "Columns 2" : "Columns 1";
-    if (maximized) key += " (Maximized)";
-    return key;
+    return ColumnsKey(mode == ViewMode::Advanced ? 2 : 1, maximized);
 }
 
 const char* DefaultColumns(ViewMode mode) {
@@ -54,8 +56,11 @@ const char* DefaultColumns(ViewMode mode) {
 }
 
 std::vector<int> ParseColumnWidths(std::string_view value, ViewMode mode) {
+    return ParseColumnWidths(value, static_cast<size_t>(ColumnCountOf(mode)));
+}
+
+std::vector<int> ParseColumnWidths(std::string_view value, size_t n) {
     std::vector<int> widths;
-    const size_t n = static_cast<size_t>(ColumnCountOf(mode));
     while (widths.size() < n) {
         const size_t semi = value.find(';');
         const std::string_view item = value.substr(0, semi);
