@@ -35,6 +35,9 @@ public:
     [[nodiscard]] HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override;
+    void SetNextTransformCommandLine(std::string_view commandLine) override {
+        m_pendingCommandLine = std::string(commandLine);
+    }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -107,6 +107,10 @@ bool CSDIView::CreateStatusPane() {
     return true;
 }
 
+void CSDIView::SetStatusPaneText(std::string_view text) {
+    if (m_statusPane) SetWindowTextW(m_statusPane, fw::ToWide(text).c_str());
+}
+
 void CSDIView::LayoutPanes(int width, int height) {
     int bottom = height;
     if (IsVisible(m_statusPane)) {

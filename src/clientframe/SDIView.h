@@ -40,6 +40,10 @@ public:
     virtual void SetFieldsEnabled(bool enabled) = 0;
     // The text of the frame's status bar.
     virtual void SetStatusText(std::string_view text) = 0;
+    // The task parameters the view of the frame's next transform gets (a view that turns its client
+    // into another kind and wants the new view to start at once). A host that never transforms
+    // ignores it.
+    virtual void SetNextTransformCommandLine(std::string_view) {}
 };
 
 // Ids of the output panes, as the focused-control operation reports them.
@@ -178,6 +182,8 @@ protected:
     bool CreateSecondText();
     CReportList* CreateReportList(int which);
     bool CreateStatusPane();
+    // The text of the status pane (nothing when the view has none); Go clears it.
+    void SetStatusPaneText(std::string_view text);
     // Appends to the text pane (AppendText on it); nothing when the view has none.
     void AppendOutput(std::string_view text);
     // Lays the panes out over the client area: the text controls over the whole area, the report

@@ -391,7 +391,11 @@ bool CICMPView::OnViewCommand(int id) {
         if (idle) m_options.backgroundPriority = !m_options.backgroundPriority;
         return true;
     case kCmdIcmpStatistics:
-        if (idle && Host()) PostMessageW(Host()->FrameWindow(), WM_COMMAND, kCmdTransformNetInfo, 0);
+        if (idle && Host()) {
+            // The NetInfo view that takes this client's place shows the ICMP counters at once.
+            Host()->SetNextTransformCommandLine("Activate=TRUE?Info=ICMP Statistics");
+            PostMessageW(Host()->FrameWindow(), WM_COMMAND, kCmdTransformNetInfo, 0);
+        }
         return true;
     case kCmdViewNormal:
     case kCmdViewAdvanced:

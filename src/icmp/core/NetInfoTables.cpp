@@ -71,6 +71,18 @@ constexpr uint32_t kMib2Prefix[] = {1, 3, 6, 1, 2, 1};
 
 } // namespace
 
+std::vector<std::string> InfoChoiceNames() {
+    std::vector<std::string> names;
+    std::string_view list = kInfoChoices;
+    while (!list.empty()) {
+        const size_t semi = list.find(';');
+        if (semi != 0) names.emplace_back(list.substr(0, semi));
+        if (semi == std::string_view::npos) break;
+        list.remove_prefix(semi + 1);
+    }
+    return names;
+}
+
 const InfoGroupTable& GroupTable(InfoGroup group) {
     for (const auto& t : kTables)
         if (t.group == group) return t;

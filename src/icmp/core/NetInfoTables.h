@@ -18,6 +18,8 @@ namespace icmp {
 // The entries of the Info list, in the list's order.
 enum class InfoGroup { Icmp, Ip, Tcp, Udp };
 inline constexpr const char* kInfoChoices = "ICMP Statistics;IP Statistics;TCP Statistics;UDP Statistics";
+// The entries of kInfoChoices, one by one.
+[[nodiscard]] std::vector<std::string> InfoChoiceNames();
 
 // One row: its label, the MIB-II object of its first value column and, for ICMP only, of its
 // second ("Sent"); 0 when the row has no second value.

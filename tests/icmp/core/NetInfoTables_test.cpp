@@ -84,6 +84,10 @@ TEST(NetInfoTables, InfoNames) {
         EXPECT_EQ(icmp::InfoGroupFromName(c.text), c.group) << '"' << c.text << '"';
     // The Info list names every group once, in the enumeration's order.
     EXPECT_STREQ(icmp::kInfoChoices, "ICMP Statistics;IP Statistics;TCP Statistics;UDP Statistics");
+    const auto names = icmp::InfoChoiceNames();
+    ASSERT_EQ(names.size(), 4u);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(names[i], icmp::GroupTable(static_cast<InfoGroup>(i)).name);
 }
 
 TEST(NetInfoTables, ColumnLayouts) {

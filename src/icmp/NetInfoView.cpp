@@ -1,0 +1,229 @@
+#include "icmp/NetInfoView.h"
+
+#include "app/Messages.h"
+#include "app/Vantorix.h"
+#include "app/core/CommandLine.h"
+#include "clientframe/core/ClientKinds.h"
+#include "framework/Controls.h"
+#include "framework/Utf.h"
+#include "icmp/core/TaskRules.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr const char* kSection = "NetInfo";
+constexpr int kInfoField = clientframe::kInfoField;
+constexpr int kCmdGo = 33200;
+constexpr int kCmdGridLines = 33217;
+
+const char* SourceName(icmp::CounterSource source) {
+    return source == icmp::CounterSource::Agent ? "INETMIB1.DLL" : "IP Helper";
+}
+
+} // namespace
+
+CNetInfoView::CNetInfoView(const wchar_t* library) : CSDIView(clientframe::kNetInfo), m_counters(library) {
+    if (auto* application = app::AppIfAny())
+        m_gridLines = application->Settings().GetInt(kSection, "Grid Lines", 0) != 0;
+}
+
+CNetInfoView::~CNetInfoView() = default;
+
+bool CNetInfoView::CreateOutputPanes() {
+    clientframe::CReportList* list = CreateReportList(1);
+    if (!list) return false;
+    // A line under the list says why a query found no counters.
+    CreateStatusPane();
+    SetGridLines(m_gridLines);
+    RECT rc;
+    GetClientRect(Hwnd(), &rc);
+    LayoutPanes(rc.right, rc.bottom);
+    return true;
+}
+
+void CNetInfoView::OnInitialUpdate() {
+    CSDIView::OnInitialUpdate();
+    FillInfoList();
+    if (!SelectedGroup()) SelectGroup(icmp::InfoGroup::Icmp);
+    m_group = SelectedGroup().value_or(icmp::InfoGroup::Icmp);
+    LoadColumns();
+    ReadAddressBar();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The Info list and the columns of each group
+
+void CNetInfoView::FillInfoList() {
+    HWND field = Host() ? Host()->FieldWindow(kInfoField) : nullptr;
+    if (!field || SendMessageW(field, CB_GETCOUNT, 0, 0) > 0) return;
+    for (const auto& entry : icmp::InfoChoiceNames())
+        SendMessageW(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fw::ToWide(entry).c_str()));
+}
+
+std::optional<icmp::InfoGroup> CNetInfoView::SelectedGroup() const {
+    HWND field = Host() ? Host()->FieldWindow(kInfoField) : nullptr;
+    if (!field || SendMessageW(field, CB_GETCURSEL, 0, 0) == CB_ERR) return std::nullopt;
+    return icmp::InfoGroupFromName(FieldText(kInfoField));
+}
+
+void CNetInfoView::SelectGroup(icmp::InfoGroup group) {
+    HWND field = Host() ? Host()->FieldWindow(kInfoField) : nullptr;
+    if (!field) return;
+    // By the exact entry: the list's own search matches prefixes and ignores case.
+    const std::wstring name = fw::ToWide(icmp::GroupTable(group).name);
+    const LRESULT index =
+        SendMessageW(field, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(field, CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index), 0);
+}
+
+bool CNetInfoView::FrameMaximized() const {
+    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
+    return frame && IsZoomed(frame);
+}
+
+void CNetInfoView::LoadColumns() {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list) return;
+    auto* application = app::AppIfAny();
+    const char* defaults = icmp::InfoDefaultColumns(m_group);
+    const std::string key = icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), FrameMaximized());
+    const std::string value = application ? application->Settings().GetString(kSection, key, defaults) : defaults;
+    const std::vector<const char*> titles = icmp::InfoColumnTitles(m_group);
+    const std::vector<int> widths = icmp::ParseColumnWidths(value, titles.size());
+    list->RemoveAllColumns();
+    for (size_t c = 0; c < titles.size(); ++c) {
+        const int w = widths[c] >= 0 ? widths[c] : fw::MeasureText(fw::DefaultGuiFont(), titles[c]).cx + 15;
+        list->AddColumn(titles[c], w);
+    }
+    m_columnsLoaded = true;
+}
+
+void CNetInfoView::SaveColumns(bool maximized) {
+    clientframe::CReportList* list = ReportList(1);
+    auto* application = app::AppIfAny();
+    if (!list || !application || !m_columnsLoaded || list->ColumnCount() == 0) return;
+    std::vector<int> widths;
+    for (int c = 0; c < list->ColumnCount(); ++c)
+        widths.push_back(list->ColumnWidth(c));
+    application->Settings().WriteString(kSection, icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized),
+                                        icmp::FormatColumnWidths(widths));
+}
+
+void CNetInfoView::SwitchColumns(icmp::InfoGroup group) {
+    if (group == m_group && m_columnsLoaded) return;
+    SaveColumns(FrameMaximized());
+    m_group = group;
+    LoadColumns();
+}
+
+void CNetInfoView::OnAddressBarNotify(int controlId, int code) {
+    CSDIView::OnAddressBarNotify(controlId, code);
+    if (controlId != kInfoField || code != CBN_SELCHANGE) return;
+    if (auto group = SelectedGroup()) {
+        m_unknownInfo.clear();
+        SwitchColumns(*group);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Task parameters and the query
+
+void CNetInfoView::ProcessCommandLine(const std::string& commandLine) {
+    // "Info" chooses the group before anything runs, so a scheduled task shows what it names and
+    // not whatever was chosen last. A name that is no group leaves nothing selected: the query then
+    // says so instead of showing some other group.
+    if (auto info = app::FilterCommandLine(commandLine, "Info")) {
+        if (auto group = icmp::InfoGroupFromName(*info)) {
+            m_unknownInfo.clear();
+            SelectGroup(*group);
+            SwitchColumns(*group);
+        } else {
+            m_unknownInfo = *info;
+            if (HWND field = Host() ? Host()->FieldWindow(kInfoField) : nullptr)
+                SendMessageW(field, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        }
+    }
+    CSDIView::ProcessCommandLine(commandLine);
+    // Started by a command line with Activate: the query runs once the window is up.
+    if (ActivateFlag()) PostMessageW(Hwnd(), WM_COMMAND, kCmdGo, 0);
+}
+
+bool CNetInfoView::OnPrepareNextQuery(bool first) {
+    // One query per run: Go's call runs it; the call after it ends the run.
+    if (!first) return false;
+    m_failure.clear();
+    m_lastSource = icmp::CounterSource::None;
+    const auto group = SelectedGroup();
+    if (!group) {
+        ShowFailure(m_unknownInfo.empty()
+                        ? std::string("No Info chosen")
+                        : platform::Format("Unknown Info \"%s\" (one of %s)", m_unknownInfo.c_str(),
+                                           "ICMP Statistics, IP Statistics, TCP Statistics, UDP Statistics"));
+        return false;
+    }
+    SwitchColumns(*group);
+    RunQuery();
+    return true;
+}
+
+void CNetInfoView::RunQuery() {
+    const icmp::CounterReading reading = m_counters.Read(m_group);
+    m_lastSource = reading.source;
+    if (reading.source == icmp::CounterSource::None) {
+        ShowFailure(icmp::NoCountersText(reading));
+    } else if (auto* list = ReportList(1)) {
+        VX_TRACE("CNetInfoView::RunQuery() (#%d: %s from %s)", __LINE__, icmp::GroupTable(m_group).name,
+                 SourceName(reading.source));
+        list->DeleteAllRows();
+        list->AppendRows(icmp::InfoRowCells(m_group, reading.values));
+        list->Flush();
+    }
+    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+}
+
+bool CNetInfoView::Unattended() const {
+    return RunsInBackground() || SchedulerTask() != 0 || QuitClientFlag() || QuitVantorixFlag();
+}
+
+void CNetInfoView::ShowFailure(const std::string& text) {
+    m_failure = text;
+    VX_TRACE("CNetInfoView::ShowFailure() (#%d: %s)", __LINE__, text.c_str());
+    // The line under the list keeps the reason after the run; a user at the screen is told at once,
+    // an unattended run has no one to answer a message window.
+    std::string line = text;
+    for (auto& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    SetStatusPaneText(line);
+    if (!Unattended()) ShowError(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands and the end of the view
+
+void CNetInfoView::SetGridLines(bool on) {
+    m_gridLines = on;
+    if (auto* list = ReportList(1))
+        SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, on ? LVS_EX_GRIDLINES : 0);
+}
+
+bool CNetInfoView::OnViewCommand(int id) {
+    if (id == kCmdGridLines) {
+        SetGridLines(!m_gridLines);
+        return true;
+    }
+    return CSDIView::OnViewCommand(id);
+}
+
+void CNetInfoView::UpdateMenuPopup(HMENU popup) {
+    CSDIView::UpdateMenuPopup(popup);
+    CheckMenuItem(popup, kCmdGridLines, MF_BYCOMMAND | (m_gridLines ? MF_CHECKED : MF_UNCHECKED));
+}
+
+LRESULT CNetInfoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        SaveColumns(FrameMaximized());
+        if (auto* application = app::AppIfAny())
+            application->Settings().WriteInt(kSection, "Grid Lines", m_gridLines ? 1 : 0);
+    }
+    return CSDIView::WindowProc(message, wParam, lParam);
+}
