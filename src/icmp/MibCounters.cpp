@@ -125,7 +125,8 @@ CMibCounters::CMibCounters(const wchar_t* library) {
         if (!*e.slot) VX_TRACE("CMibCounters::CMibCounters() (#%d: no %s)", __LINE__, e.name);
     }
     if (!m_query) {
-        m_loadFailure = platform::Format("Unable to locate SnmpExtensionQuery in %s", fw::ToUtf8(library).c_str());
+        m_loadFailure =
+            platform::Format("Unable to locate SnmpExtensionQuery in %s", fw::ToUtf8(library).c_str());
         return;
     }
     // The agent is started once; an agent that refuses to start is still asked (its query then
@@ -168,8 +169,8 @@ CounterReading CMibCounters::ReadFromAgent(InfoGroup group) const {
     }
     for (int object : objects) {
         if (!reading.values.contains(object)) {
-            reading.agentFailure =
-                platform::Format("SnmpExtensionQuery() gave no value for %s", DottedName(table.mibGroup, object).c_str());
+            reading.agentFailure = platform::Format("SnmpExtensionQuery() gave no value for %s",
+                                                    DottedName(table.mibGroup, object).c_str());
             reading.values.clear();
             return reading;
         }
@@ -191,9 +192,9 @@ CounterReading CMibCounters::ReadFromIpHelper(InfoGroup group) {
             IcmpCounters c;
             for (int side = 0; side < 2; ++side) {
                 const MIBICMPSTATS& m = *sides[side];
-                (side ? c.out : c.in) = {m.dwMsgs,       m.dwErrors,     m.dwDestUnreachs, m.dwTimeExcds,
-                                         m.dwParmProbs,  m.dwSrcQuenchs, m.dwRedirects,    m.dwEchos,
-                                         m.dwEchoReps,   m.dwTimestamps, m.dwTimestampReps, m.dwAddrMasks,
+                (side ? c.out : c.in) = {m.dwMsgs,        m.dwErrors,     m.dwDestUnreachs,  m.dwTimeExcds,
+                                         m.dwParmProbs,   m.dwSrcQuenchs, m.dwRedirects,     m.dwEchos,
+                                         m.dwEchoReps,    m.dwTimestamps, m.dwTimestampReps, m.dwAddrMasks,
                                          m.dwAddrMaskReps};
             }
             reading.values = ObjectsOf(c);
@@ -204,21 +205,22 @@ CounterReading CMibCounters::ReadFromIpHelper(InfoGroup group) {
         call = "GetIpStatistics";
         MIB_IPSTATS s{};
         if ((error = GetIpStatistics(&s)) == NO_ERROR)
-            reading.values = ObjectsOf(IpCounters{
-                s.dwForwarding, s.dwDefaultTTL, s.dwInReceives, s.dwInHdrErrors, s.dwInAddrErrors,
-                s.dwForwDatagrams, s.dwInUnknownProtos, s.dwInDiscards, s.dwInDelivers, s.dwOutRequests,
-                s.dwRoutingDiscards, s.dwOutDiscards, s.dwOutNoRoutes, s.dwReasmTimeout, s.dwReasmReqds,
-                s.dwReasmOks, s.dwReasmFails, s.dwFragOks, s.dwFragFails, s.dwFragCreates});
+            reading.values = ObjectsOf(
+                IpCounters{s.dwForwarding,   s.dwDefaultTTL,    s.dwInReceives,      s.dwInHdrErrors,
+                           s.dwInAddrErrors, s.dwForwDatagrams, s.dwInUnknownProtos, s.dwInDiscards,
+                           s.dwInDelivers,   s.dwOutRequests,   s.dwRoutingDiscards, s.dwOutDiscards,
+                           s.dwOutNoRoutes,  s.dwReasmTimeout,  s.dwReasmReqds,      s.dwReasmOks,
+                           s.dwReasmFails,   s.dwFragOks,       s.dwFragFails,       s.dwFragCreates});
         break;
     }
     case InfoGroup::Tcp: {
         call = "GetTcpStatistics";
         MIB_TCPSTATS s{};
         if ((error = GetTcpStatistics(&s)) == NO_ERROR)
-            reading.values = ObjectsOf(TcpCounters{s.dwRtoAlgorithm, s.dwRtoMin, s.dwRtoMax, s.dwMaxConn,
-                                                   s.dwActiveOpens, s.dwPassiveOpens, s.dwAttemptFails,
-                                                   s.dwEstabResets, s.dwCurrEstab, s.dwInSegs, s.dwOutSegs,
-                                                   s.dwRetransSegs, s.dwInErrs, s.dwOutRsts});
+            reading.values =
+                ObjectsOf(TcpCounters{s.dwRtoAlgorithm, s.dwRtoMin, s.dwRtoMax, s.dwMaxConn, s.dwActiveOpens,
+                                      s.dwPassiveOpens, s.dwAttemptFails, s.dwEstabResets, s.dwCurrEstab,
+                                      s.dwInSegs, s.dwOutSegs, s.dwRetransSegs, s.dwInErrs, s.dwOutRsts});
         break;
     }
     case InfoGroup::Udp: {
@@ -240,8 +242,8 @@ CounterReading CMibCounters::ReadFromIpHelper(InfoGroup group) {
 CounterReading CMibCounters::Read(InfoGroup group) const {
     CounterReading reading = ReadFromAgent(group);
     if (reading.source != CounterSource::None) return reading;
-    VX_TRACE("CMibCounters::Read() (#%d: %s group through the IP Helper: %s)", __LINE__, GroupTable(group).mibName,
-             reading.agentFailure.c_str());
+    VX_TRACE("CMibCounters::Read() (#%d: %s group through the IP Helper: %s)", __LINE__,
+             GroupTable(group).mibName, reading.agentFailure.c_str());
     CounterReading fallback = ReadFromIpHelper(group);
     fallback.agentFailure = std::move(reading.agentFailure);
     return fallback;

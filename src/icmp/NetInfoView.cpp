@@ -71,9 +71,10 @@ void CNetInfoView::SelectGroup(icmp::InfoGroup group) {
     if (!field) return;
     // By the exact entry: the list's own search matches prefixes and ignores case.
     const std::wstring name = fw::ToWide(icmp::GroupTable(group).name);
-    const LRESULT index =
-        SendMessageW(field, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
-    SendMessageW(field, CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index), 0);
+    const LRESULT index = SendMessageW(field, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(field, CB_SETCURSEL, index == CB_ERR ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(index),
+                 0);
 }
 
 bool CNetInfoView::FrameMaximized() const {
@@ -87,7 +88,8 @@ void CNetInfoView::LoadColumns() {
     auto* application = app::AppIfAny();
     const char* defaults = icmp::InfoDefaultColumns(m_group);
     const std::string key = icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), FrameMaximized());
-    const std::string value = application ? application->Settings().GetString(kSection, key, defaults) : defaults;
+    const std::string value =
+        application ? application->Settings().GetString(kSection, key, defaults) : defaults;
     const std::vector<const char*> titles = icmp::InfoColumnTitles(m_group);
     const std::vector<int> widths = icmp::ParseColumnWidths(value, titles.size());
     list->RemoveAllColumns();
@@ -105,7 +107,8 @@ void CNetInfoView::SaveColumns(bool maximized) {
     std::vector<int> widths;
     for (int c = 0; c < list->ColumnCount(); ++c)
         widths.push_back(list->ColumnWidth(c));
-    application->Settings().WriteString(kSection, icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized),
+    application->Settings().WriteString(kSection,
+                                        icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized),
                                         icmp::FormatColumnWidths(widths));
 }
 
@@ -203,7 +206,8 @@ void CNetInfoView::ShowFailure(const std::string& text) {
 void CNetInfoView::SetGridLines(bool on) {
     m_gridLines = on;
     if (auto* list = ReportList(1))
-        SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, on ? LVS_EX_GRIDLINES : 0);
+        SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
+                     on ? LVS_EX_GRIDLINES : 0);
 }
 
 bool CNetInfoView::OnViewCommand(int id) {

@@ -111,6 +111,7 @@ public:
     HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override { status = std::string(text); }
+    void SetNextTransformCommandLine(std::string_view commandLine) override { nextTransform = commandLine; }
 
     // Types text into a field the way a user does: the field changes and notifies its parent.
     void Type(int id, std::string_view text) {
@@ -133,6 +134,7 @@ public:
 
     std::vector<int> commands; // commands that reached the frame (the view passed them on)
     std::string status = "Ready";
+    std::string nextTransform; // what the view asked the next transform's view to be given
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {

@@ -43,14 +43,9 @@ constexpr InfoRow kIpRows[] = {
 };
 
 constexpr InfoRow kTcpRows[] = {
-    {"Active Opens", 5, 0},
-    {"Passive Opens", 6, 0},
-    {"Failed Connection Attempts", 7, 0},
-    {"Reset Connections", 8, 0},
-    {"Current Connections", 9, 0},
-    {"Segments Received", 10, 0},
-    {"Segments Sent", 11, 0},
-    {"Segments Retransmitted", 12, 0},
+    {"Active Opens", 5, 0},      {"Passive Opens", 6, 0},           {"Failed Connection Attempts", 7, 0},
+    {"Reset Connections", 8, 0}, {"Current Connections", 9, 0},     {"Segments Received", 10, 0},
+    {"Segments Sent", 11, 0},    {"Segments Retransmitted", 12, 0},
 };
 
 constexpr InfoRow kUdpRows[] = {
@@ -170,17 +165,17 @@ ObjectValues ObjectsOf(const IcmpCounters& c) {
 }
 
 ObjectValues ObjectsOf(const IpCounters& c) {
-    return {{1, c.forwarding},      {2, c.defaultTtl},       {3, c.inReceives},       {4, c.inHdrErrors},
-            {5, c.inAddrErrors},    {6, c.forwDatagrams},    {7, c.inUnknownProtos},  {8, c.inDiscards},
-            {9, c.inDelivers},      {10, c.outRequests},     {11, c.outDiscards},     {12, c.outNoRoutes},
-            {13, c.reasmTimeout},   {14, c.reasmReqds},      {15, c.reasmOks},        {16, c.reasmFails},
-            {17, c.fragOks},        {18, c.fragFails},       {19, c.fragCreates},     {23, c.routingDiscards}};
+    return {{1, c.forwarding},    {2, c.defaultTtl},    {3, c.inReceives},      {4, c.inHdrErrors},
+            {5, c.inAddrErrors},  {6, c.forwDatagrams}, {7, c.inUnknownProtos}, {8, c.inDiscards},
+            {9, c.inDelivers},    {10, c.outRequests},  {11, c.outDiscards},    {12, c.outNoRoutes},
+            {13, c.reasmTimeout}, {14, c.reasmReqds},   {15, c.reasmOks},       {16, c.reasmFails},
+            {17, c.fragOks},      {18, c.fragFails},    {19, c.fragCreates},    {23, c.routingDiscards}};
 }
 
 ObjectValues ObjectsOf(const TcpCounters& c) {
-    return {{1, c.rtoAlgorithm}, {2, c.rtoMin},     {3, c.rtoMax},       {4, c.maxConn},
+    return {{1, c.rtoAlgorithm}, {2, c.rtoMin},       {3, c.rtoMax},       {4, c.maxConn},
             {5, c.activeOpens},  {6, c.passiveOpens}, {7, c.attemptFails}, {8, c.estabResets},
-            {9, c.currEstab},    {10, c.inSegs},    {11, c.outSegs},     {12, c.retransSegs},
+            {9, c.currEstab},    {10, c.inSegs},      {11, c.outSegs},     {12, c.retransSegs},
             {14, c.inErrs},      {15, c.outRsts}};
 }
 

@@ -74,8 +74,8 @@ struct IcmpCounters {
 };
 struct IpCounters {
     uint32_t forwarding, defaultTtl, inReceives, inHdrErrors, inAddrErrors, forwDatagrams, inUnknownProtos,
-        inDiscards, inDelivers, outRequests, routingDiscards, outDiscards, outNoRoutes, reasmTimeout, reasmReqds,
-        reasmOks, reasmFails, fragOks, fragFails, fragCreates;
+        inDiscards, inDelivers, outRequests, routingDiscards, outDiscards, outNoRoutes, reasmTimeout,
+        reasmReqds, reasmOks, reasmFails, fragOks, fragFails, fragCreates;
 };
 struct TcpCounters {
     uint32_t rtoAlgorithm, rtoMin, rtoMax, maxConn, activeOpens, passiveOpens, attemptFails, estabResets,

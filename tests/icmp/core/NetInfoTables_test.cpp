@@ -23,11 +23,32 @@ TEST(NetInfoTables, EachGroupHasItsRowsLabelsObjectsAndColumns) {
         std::vector<int> request;
     };
     const Case cases[] = {
-        {InfoGroup::Icmp, "ICMP Statistics", 5, 13, 3, "Messages", "Address Mask Replies", 13,
+        {InfoGroup::Icmp,
+         "ICMP Statistics",
+         5,
+         13,
+         3,
+         "Messages",
+         "Address Mask Replies",
+         13,
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26}},
-        {InfoGroup::Ip, "IP Statistics", 4, 17, 2, "Packets Received", "Fragments Created", 19,
+        {InfoGroup::Ip,
+         "IP Statistics",
+         4,
+         17,
+         2,
+         "Packets Received",
+         "Fragments Created",
+         19,
          {3, 4, 5, 6, 7, 8, 9, 10, 23, 11, 12, 14, 15, 16, 17, 18, 19}},
-        {InfoGroup::Tcp, "TCP Statistics", 6, 8, 2, "Active Opens", "Segments Retransmitted", 12,
+        {InfoGroup::Tcp,
+         "TCP Statistics",
+         6,
+         8,
+         2,
+         "Active Opens",
+         "Segments Retransmitted",
+         12,
          {5, 6, 7, 8, 9, 10, 11, 12}},
         {InfoGroup::Udp, "UDP Statistics", 7, 4, 2, "Datagrams Received", "Datagrams Sent", 4, {1, 2, 3, 4}},
     };
@@ -62,11 +83,10 @@ TEST(NetInfoTables, IpAndIcmpLabelsInTheirOrder) {
                       "Discarded Output Packets", "Output Packet No Route", "Reassembly Required",
                       "Reassembly Successful", "Reassembly Failures", "Datagrams Successfully Fragmented",
                       "Datagrams Failing Fragmentation", "Fragments Created"}));
-    EXPECT_EQ(icmpLabels,
-              (std::vector<std::string>{"Messages", "Errors", "Destination Unreachable", "Time Exceeded",
-                                        "Parameter Problems", "Source Quenches", "Redirects", "Echos",
-                                        "Echo Replies", "Timestamps", "Timestamp Replies", "Address Masks",
-                                        "Address Mask Replies"}));
+    EXPECT_EQ(icmpLabels, (std::vector<std::string>{
+                              "Messages", "Errors", "Destination Unreachable", "Time Exceeded",
+                              "Parameter Problems", "Source Quenches", "Redirects", "Echos", "Echo Replies",
+                              "Timestamps", "Timestamp Replies", "Address Masks", "Address Mask Replies"}));
     for (const auto& r : icmp::GroupTable(InfoGroup::Icmp).rows)
         EXPECT_EQ(r.secondObject, r.object + 13) << r.label;
 }
@@ -76,10 +96,14 @@ TEST(NetInfoTables, InfoNames) {
         const char* text;
         std::optional<InfoGroup> group;
     };
-    const Case cases[] = {{"ICMP Statistics", InfoGroup::Icmp}, {" udp statistics ", InfoGroup::Udp},
-                          {"TCP Statistics", InfoGroup::Tcp},   {"IP Statistics", InfoGroup::Ip},
-                          {"IP", std::nullopt},                 {"", std::nullopt},
-                          {"ICMP Statistics;", std::nullopt},   {"IP Statisticsx", std::nullopt}};
+    const Case cases[] = {{"ICMP Statistics", InfoGroup::Icmp},
+                          {" udp statistics ", InfoGroup::Udp},
+                          {"TCP Statistics", InfoGroup::Tcp},
+                          {"IP Statistics", InfoGroup::Ip},
+                          {"IP", std::nullopt},
+                          {"", std::nullopt},
+                          {"ICMP Statistics;", std::nullopt},
+                          {"IP Statisticsx", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(icmp::InfoGroupFromName(c.text), c.group) << '"' << c.text << '"';
     // The Info list names every group once, in the enumeration's order.
@@ -95,10 +119,12 @@ TEST(NetInfoTables, ColumnLayouts) {
     EXPECT_EQ(icmp::ColumnsKey(icmp::InfoColumnsNumber(InfoGroup::Udp), true), "Columns 2 (Maximized)");
     EXPECT_EQ(icmp::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Icmp), 3),
               (std::vector<int>{299, 150, 150}));
-    EXPECT_EQ(icmp::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Tcp), 2), (std::vector<int>{299, 150}));
+    EXPECT_EQ(icmp::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Tcp), 2),
+              (std::vector<int>{299, 150}));
     // A missing or non-numeric entry: the caller measures the title.
     EXPECT_EQ(icmp::ParseColumnWidths("12;abc", 3), (std::vector<int>{12, -1, -1}));
-    EXPECT_EQ(icmp::InfoColumnTitles(InfoGroup::Icmp), (std::vector<const char*>{"Category", "Received", "Sent"}));
+    EXPECT_EQ(icmp::InfoColumnTitles(InfoGroup::Icmp),
+              (std::vector<const char*>{"Category", "Received", "Sent"}));
 }
 
 TEST(NetInfoTables, RequestIdentifiersAndTheirAnswers) {
@@ -110,12 +136,12 @@ TEST(NetInfoTables, RequestIdentifiersAndTheirAnswers) {
     };
     const Case cases[] = {
         {{1, 3, 6, 1, 2, 1, 5, 9, 0}, 5, 9},
-        {{1, 3, 6, 1, 2, 1, 5, 9, 0}, 6, std::nullopt},       // another group
-        {{1, 3, 6, 1, 2, 1, 5, 9, 1}, 5, std::nullopt},       // not instance 0
-        {{1, 3, 6, 1, 2, 1, 5, 9}, 5, std::nullopt},          // too short
-        {{1, 3, 6, 1, 2, 1, 5, 9, 0, 0}, 5, std::nullopt},    // too long
-        {{1, 3, 6, 1, 4, 1, 5, 9, 0}, 5, std::nullopt},       // not MIB-II
-        {{1, 3, 6, 1, 2, 1, 5, 0, 0}, 5, std::nullopt},       // no object 0
+        {{1, 3, 6, 1, 2, 1, 5, 9, 0}, 6, std::nullopt},    // another group
+        {{1, 3, 6, 1, 2, 1, 5, 9, 1}, 5, std::nullopt},    // not instance 0
+        {{1, 3, 6, 1, 2, 1, 5, 9}, 5, std::nullopt},       // too short
+        {{1, 3, 6, 1, 2, 1, 5, 9, 0, 0}, 5, std::nullopt}, // too long
+        {{1, 3, 6, 1, 4, 1, 5, 9, 0}, 5, std::nullopt},    // not MIB-II
+        {{1, 3, 6, 1, 2, 1, 5, 0, 0}, 5, std::nullopt},    // no object 0
         {{1, 3, 6, 1, 2, 1, 5, 0xFFFFFFFF, 0}, 5, std::nullopt},
         {{}, 5, std::nullopt},
     };
@@ -134,12 +160,13 @@ TEST(NetInfoTables, CellsShowSignedThirtyTwoBitNumbers) {
     EXPECT_TRUE(icmp::HasAllObjects(InfoGroup::Udp, values));
     const auto rows = icmp::InfoRowCells(InfoGroup::Udp, values);
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"Datagrams Received", "2147483647"},
-                                                             {"No Ports", "-2147483648"},
-                                                             {"Receive Errors", "-1"},
-                                                             {"Datagrams Sent", "42"}}));
+                                                           {"No Ports", "-2147483648"},
+                                                           {"Receive Errors", "-1"},
+                                                           {"Datagrams Sent", "42"}}));
     values.erase(3);
     EXPECT_FALSE(icmp::HasAllObjects(InfoGroup::Udp, values));
-    EXPECT_EQ(icmp::InfoRowCells(InfoGroup::Udp, values)[2], (std::vector<std::string>{"Receive Errors", ""}));
+    EXPECT_EQ(icmp::InfoRowCells(InfoGroup::Udp, values)[2],
+              (std::vector<std::string>{"Receive Errors", ""}));
 }
 
 TEST(NetInfoTables, IcmpCellsPairReceivedWithSent) {
@@ -201,8 +228,9 @@ TEST(NetInfoTables, IpHelperRecordsMapToTheirObjects) {
                 {"Segments Sent", "11"},
                 {"Segments Retransmitted", "12"}});
     icmp::UdpCounters udp{1, 2, 3, 4};
-    expectRows(InfoGroup::Udp, icmp::ObjectsOf(udp),
-               {{"Datagrams Received", "1"}, {"No Ports", "2"}, {"Receive Errors", "3"}, {"Datagrams Sent", "4"}});
+    expectRows(
+        InfoGroup::Udp, icmp::ObjectsOf(udp),
+        {{"Datagrams Received", "1"}, {"No Ports", "2"}, {"Receive Errors", "3"}, {"Datagrams Sent", "4"}});
 }
 
 TEST(NetInfoTables, QueryFailure) {
