@@ -42,6 +42,14 @@ inline void PumpFor(DWORD ms, bool* quitSeen = nullptr) {
     PumpUntil([] { return false; }, ms, quitSeen);
 }
 
+// The cells of one column of a report list, top to bottom.
+inline std::vector<std::string> ListColumn(clientframe::CReportList* list, int column) {
+    std::vector<std::string> out;
+    for (size_t r = 0; list && r < list->RowCount(); ++r)
+        out.push_back(list->Cell(r, column));
+    return out;
+}
+
 class TestMainWindow final : public fw::CWindow {
 public:
     bool Create() {

@@ -31,13 +31,7 @@ class TestNetInfoView final : public CNetInfoView {
 public:
     using CNetInfoView::CNetInfoView;
     using CNetInfoView::ReportList;
-    std::vector<std::string> Column(int c) {
-        std::vector<std::string> out;
-        auto* list = ReportList(1);
-        for (size_t r = 0; list && r < list->RowCount(); ++r)
-            out.push_back(list->Cell(r, c));
-        return out;
-    }
+    std::vector<std::string> Column(int c) { return ListColumn(ReportList(1), c); }
     std::string StatusPane() const {
         wchar_t text[512] = {};
         GetWindowTextW(GetDlgItem(Hwnd(), clientframe::kStatusPaneId), text, 512);

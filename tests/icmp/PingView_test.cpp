@@ -27,13 +27,7 @@ public:
     using CPingView::CurrentEngine;
     using CPingView::ReportList;
     using CPingView::SpinValue;
-    std::vector<std::string> Column(int c) {
-        std::vector<std::string> out;
-        auto* list = ReportList(1);
-        for (size_t r = 0; list && r < list->RowCount(); ++r)
-            out.push_back(list->Cell(r, c));
-        return out;
-    }
+    std::vector<std::string> Column(int c) { return ListColumn(ReportList(1), c); }
 };
 
 class PingViewTest : public ::testing::Test {

@@ -123,8 +123,9 @@ TEST(NetInfoTables, ColumnLayouts) {
               (std::vector<int>{299, 150}));
     // A missing or non-numeric entry: the caller measures the title.
     EXPECT_EQ(icmp::ParseColumnWidths("12;abc", 3), (std::vector<int>{12, -1, -1}));
-    EXPECT_EQ(icmp::InfoColumnTitles(InfoGroup::Icmp),
-              (std::vector<const char*>{"Category", "Received", "Sent"}));
+    const auto titles = icmp::InfoColumnTitles(InfoGroup::Icmp);
+    EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.end()),
+              (std::vector<std::string>{"Category", "Received", "Sent"}));
 }
 
 TEST(NetInfoTables, RequestIdentifiersAndTheirAnswers) {
