@@ -7,6 +7,7 @@
 #include <iphlpapi.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace icmp {
 
@@ -98,6 +99,14 @@ std::string DottedName(int mibGroup, int object) {
     return text;
 }
 
+// The agent library keeps its tables in process-wide state and was made for a service that calls
+// it from one place; NetInfo clients run on threads of their own. Each call into it holds this lock,
+// and nothing else is done while it is held (no trace: the trace lock is never taken inside it).
+std::mutex& AgentLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 std::string IpHelperFailure(const char* call, DWORD error) {
     return platform::Format("%s() failed (Error %lu)", call, static_cast<unsigned long>(error));
 }
@@ -131,9 +140,14 @@ CMibCounters::CMibCounters(const wchar_t* library) {
     }
     // The agent is started once; an agent that refuses to start is still asked (its query then
     // decides), as the library keeps no other state we could check.
+    // The supported view it names is left alone: some agents hand out their own static identifier.
     AsnObjectIdentifier supportedView{};
-    if (m_init && !m_init(GetTickCount(), &m_trapEvent, &supportedView))
-        VX_TRACE("CMibCounters::CMibCounters() (#%d: SnmpExtensionInit failed)", __LINE__);
+    BOOL started = TRUE;
+    if (m_init) {
+        std::lock_guard<std::mutex> hold(AgentLock());
+        started = m_init(GetTickCount(), &m_trapEvent, &supportedView);
+    }
+    if (!started) VX_TRACE("CMibCounters::CMibCounters() (#%d: SnmpExtensionInit failed)", __LINE__);
 }
 
 CMibCounters::~CMibCounters() = default;
@@ -152,7 +166,11 @@ CounterReading CMibCounters::ReadFromAgent(InfoGroup group) const {
         return reading;
     }
     AsnInteger32 errorStatus = 0, errorIndex = 0;
-    const BOOL ok = m_query(SNMP_PDU_GET, list.Get(), &errorStatus, &errorIndex);
+    BOOL ok = FALSE;
+    {
+        std::lock_guard<std::mutex> hold(AgentLock());
+        ok = m_query(SNMP_PDU_GET, list.Get(), &errorStatus, &errorIndex);
+    }
     // A query that answers with an error status has answered nothing: its values are not counters.
     if (!ok || errorStatus != SNMP_ERRORSTATUS_NOERROR) {
         reading.agentFailure = QueryFailedText(errorStatus, errorIndex);

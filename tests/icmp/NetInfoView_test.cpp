@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,25 @@ TEST_F(NetInfoViewTest, WithoutTheAgentLibraryTheIpHelperAnswers) {
     const icmp::CounterReading r = counters.ReadFromAgent(InfoGroup::Udp);
     EXPECT_EQ(r.source, CounterSource::None);
     EXPECT_EQ(r.agentFailure.rfind("Unable to load vx-no-such-agent.dll (Error ", 0), 0u) << r.agentFailure;
+}
+
+// NetInfo clients run on threads of their own, each with its own agent object over the one library:
+// their reads at the same time all answer.
+TEST_F(NetInfoViewTest, ClientsOnTwoThreadsReadAtOnce) {
+    std::atomic<int> answered{0}, failed{0};
+    auto client = [&] {
+        icmp::CMibCounters counters;
+        for (int round = 0; round < 25; ++round)
+            for (InfoGroup g : {InfoGroup::Icmp, InfoGroup::Ip, InfoGroup::Tcp, InfoGroup::Udp}) {
+                const icmp::CounterReading r = counters.Read(g);
+                (r.source != CounterSource::None && icmp::HasAllObjects(g, r.values) ? answered : failed)++;
+            }
+    };
+    std::thread a(client), b(client);
+    a.join();
+    b.join();
+    EXPECT_EQ(answered.load(), 200);
+    EXPECT_EQ(failed.load(), 0);
 }
 
 // "Info" chooses the group before an activated run; a name that is no group runs nothing and says so.
