@@ -114,10 +114,14 @@ std::string IpHelperFailure(const char* call, DWORD error) {
 } // namespace
 
 CMibCounters::CMibCounters(const wchar_t* library) {
-    m_library.reset(LoadLibraryW(library));
+    // A system library: from the system directory only, never a copy planted beside the program
+    // (systems without that search flag refuse it as a parameter, and search as before).
+    m_library.reset(LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    if (!m_library && GetLastError() == ERROR_INVALID_PARAMETER) m_library.reset(LoadLibraryW(library));
     if (!m_library) {
+        const DWORD error = GetLastError();
         m_loadFailure = platform::Format("Unable to load %s (Error %lu)", fw::ToUtf8(library).c_str(),
-                                         static_cast<unsigned long>(GetLastError()));
+                                         static_cast<unsigned long>(error));
         VX_TRACE("CMibCounters::CMibCounters() (#%d: %s)", __LINE__, m_loadFailure.c_str());
         return;
     }
