@@ -14,8 +14,9 @@
 //   vxdriver timenew CMD N          N times: posts New command CMD to the main window, measures
 //                                   until one more frame exists, closes it; prints the median ms
 //   vxdriver rect TITLE             prints "left top right bottom visible" of the first such window
-//   vxdriver text TITLE CLASS       prints the text of the first window of CLASS inside the first
-//                                   window titled TITLE (a client's text pane: RICHEDIT50W)
+//   vxdriver text TITLE CLASS [N]   prints the text of the N-th window (0 first, the default) of
+//                                   CLASS inside the first window titled TITLE (a client's text
+//                                   pane: RICHEDIT50W)
 //   vxdriver cells TITLE N           prints the rows of the N-th list view (0 first) inside the first
 //                                   window titled TITLE, cells separated by tabs
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
@@ -34,7 +35,8 @@ namespace {
 std::vector<HWND> FindAll(const std::wstring& title) {
     std::vector<HWND> found;
     HWND h = nullptr;
-    while ((h = FindWindowExW(nullptr, h, nullptr, title.c_str())) != nullptr) found.push_back(h);
+    while ((h = FindWindowExW(nullptr, h, nullptr, title.c_str())) != nullptr)
+        found.push_back(h);
     return found;
 }
 
@@ -57,12 +59,15 @@ int ListClass(const std::wstring& cls) {
     return 0;
 }
 
-long long Number(const wchar_t* s) { return std::wcstoll(s, nullptr, 0); }
+long long Number(const wchar_t* s) {
+    return std::wcstoll(s, nullptr, 0);
+}
 
 int Screenshot(HWND h, const std::wstring& path) {
     SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(h);
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     Sleep(400);
     RECT rc;
     GetWindowRect(h, &rc);
@@ -91,7 +96,8 @@ int Screenshot(HWND h, const std::wstring& path) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f != INVALID_HANDLE_VALUE) {
         DWORD n = 0;
-        bool ok = WriteFile(f, &fh, sizeof(fh), &n, nullptr) && WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
+        bool ok = WriteFile(f, &fh, sizeof(fh), &n, nullptr) &&
+                  WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
                   WriteFile(f, bits, size, &n, nullptr);
         CloseHandle(f);
         rcode = ok ? 0 : 1;
@@ -106,7 +112,8 @@ int Screenshot(HWND h, const std::wstring& path) {
 size_t CountClass(const wchar_t* cls) {
     size_t n = 0;
     HWND h = nullptr;
-    while ((h = FindWindowExW(nullptr, h, cls, nullptr)) != nullptr) ++n;
+    while ((h = FindWindowExW(nullptr, h, cls, nullptr)) != nullptr)
+        ++n;
     return n;
 }
 
@@ -132,48 +139,14 @@ int TimeNewClient(int command, int rounds) {
         }
         QueryPerformanceCounter(&t1);
         if (!created) return 1;
-        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart));
+        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 /
+                     static_cast<double>(freq.QuadPart));
         PostMessageW(created, WM_COMMAND, 32700, 0);
-        for (int spin = 0; spin < 1000 && CountClass(L"VantorixFrame") > before; ++spin) Sleep(5);
+        for (int spin = 0; spin < 1000 && CountClass(L"VantorixFrame") > before; ++spin)
+            Sleep(5);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%.2f\n", ms[ms.size() / 2]);
-    return 0;
-}
-
-struct DescendantSearch {
-    const std::wstring* cls;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
-    auto* s = reinterpret_cast<DescendantSearch*>(p);
-    wchar_t name[64] = {};
-    GetClassNameW(h, name, 64);
-    if (lstrcmpiW(name, s->cls->c_str()) != 0) return TRUE;
-    s->found = h;
-    return FALSE;
-}
-
-HWND FindDescendant(HWND parent, const std::wstring& cls) {
-    DescendantSearch search{&cls, nullptr};
-    EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-int PrintText(const std::wstring& title, const std::wstring& cls) {
-    auto all = FindAll(title);
-    if (all.empty()) return 1;
-    HWND h = FindDescendant(all.front(), cls);
-    if (!h) return 1;
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return 1;
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &got))
-        return 1;
-    text.resize(got);
-    std::printf("%s\n", fw::ToUtf8(text).c_str());
     return 0;
 }
 
@@ -190,6 +163,25 @@ BOOL CALLBACK MatchNth(HWND h, LPARAM p) {
     if (lstrcmpiW(name, s->cls) != 0 || s->wanted-- > 0) return TRUE;
     s->found = h;
     return FALSE;
+}
+
+int PrintText(const std::wstring& title, const std::wstring& cls, int which) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    NthSearch search{cls.c_str(), which, nullptr};
+    EnumChildWindows(all.front(), &MatchNth, reinterpret_cast<LPARAM>(&search));
+    HWND h = search.found;
+    if (!h) return 1;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return 1;
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
+                             5000, &got))
+        return 1;
+    text.resize(got);
+    std::printf("%s\n", fw::ToUtf8(text).c_str());
+    return 0;
 }
 
 // The list view lives in another process: its item text is read through a buffer allocated there.
@@ -243,7 +235,8 @@ int KeepAlive(const std::wstring& title) {
                              GetModuleHandleW(nullptr), nullptr);
     if (!h) return 1;
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
     return 0;
 }
 
@@ -259,17 +252,20 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
-    if (cmd == L"text" && argc >= 4) return PrintText(title, argv[3]);
+    if (cmd == L"text" && argc >= 4)
+        return PrintText(title, argv[3], argc >= 5 ? static_cast<int>(Number(argv[4])) : 0);
     if (cmd == L"cells" && argc >= 4) return PrintCells(title, _wtoi(argv[3]));
     if (cmd == L"rect") {
         auto all = FindAll(title);
         if (all.empty()) return 1;
         RECT rc;
         GetWindowRect(all.front(), &rc);
-        std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom, IsWindowVisible(all.front()) ? 1 : 0);
+        std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom,
+                    IsWindowVisible(all.front()) ? 1 : 0);
         return 0;
     }
-    if (cmd == L"timenew" && argc >= 4) return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
+    if (cmd == L"timenew" && argc >= 4)
+        return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
     if (cmd == L"shot" && argc >= 4) {
         auto all = FindAll(title);
         return all.empty() ? 1 : Screenshot(all.front(), argv[3]);
@@ -288,7 +284,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == L"close") {
         auto all = FindAll(title);
-        for (HWND h : all) PostMessageW(h, WM_CLOSE, 0, 0);
+        for (HWND h : all)
+            PostMessageW(h, WM_CLOSE, 0, 0);
         return all.empty() ? 1 : 0;
     }
     if (cmd == L"copydata" && argc >= 5) {
@@ -301,8 +298,8 @@ int wmain(int argc, wchar_t** argv) {
         cds.cbData = static_cast<DWORD>(text.size() + (noterm ? 0 : 1));
         cds.lpData = text.data();
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(all.front(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000,
-                                 &result))
+        if (!SendMessageTimeoutW(all.front(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                                 5000, &result))
             return 1;
         std::printf("%lu\n", static_cast<unsigned long>(result));
         return 0;
