@@ -42,6 +42,11 @@ tr_chain_up() {
   for ns in "$TR_R1" "$TR_R2"; do
     ip netns exec "$ns" sysctl -qw net.ipv4.ip_forward=1 || return 1
   done
+  # The kernel spaces its ICMP errors to one destination (about one a second after a burst of a
+  # few); runs in quick succession would then see a hop fall silent at random.
+  for ns in "$TR_R1" "$TR_R2" "$TR_DST"; do
+    ip netns exec "$ns" sysctl -qw net.ipv4.icmp_ratelimit=0 || return 1
+  done
   ip -n "$TR_SRC" route add default via 10.97.1.2
   ip -n "$TR_R1" route add 10.97.3.0/24 via 10.97.2.2
   ip -n "$TR_R2" route add 10.97.1.0/24 via 10.97.2.1

@@ -19,6 +19,9 @@
 //                                   pane: RICHEDIT50W)
 //   vxdriver cells TITLE N           prints the rows of the N-th list view (0 first) inside the first
 //                                   window titled TITLE, cells separated by tabs
+//   vxdriver timerun TITLE FIELD N  N times: posts Go to the first window titled TITLE and measures
+//                                   until its control FIELD (disabled during a run) is enabled
+//                                   again; prints each time and the median in ms
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -240,6 +243,51 @@ int KeepAlive(const std::wstring& title) {
     return 0;
 }
 
+struct IdSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<IdSearch*>(p);
+    if (GetDlgCtrlID(h) != s->id) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+// Times runs of a client: posts Go to the frame and measures until its field `fieldId` (disabled
+// while a run is active) is enabled again. Prints each time and the median in ms.
+int TimeRuns(const std::wstring& title, int fieldId, int rounds) {
+    auto all = FindAll(title);
+    if (all.empty() || rounds <= 0) return 1;
+    IdSearch search{fieldId, nullptr};
+    EnumChildWindows(all.front(), &MatchId, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 1;
+    constexpr WPARAM kGo = 33200;
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
+        PostMessageW(all.front(), WM_COMMAND, kGo, 0);
+        // The run has begun when the field goes grey; a run over before the first look is not
+        // missed for long: at most 2 s are spent waiting for it.
+        for (DWORD start = GetTickCount(); IsWindowEnabled(search.found) && GetTickCount() - start < 2000;)
+            Sleep(0);
+        for (DWORD start = GetTickCount(); !IsWindowEnabled(search.found) && GetTickCount() - start < 120000;)
+            Sleep(0);
+        QueryPerformanceCounter(&t1);
+        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 /
+                     static_cast<double>(freq.QuadPart));
+        std::printf("%.2f ", ms.back());
+        Sleep(200);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("median %.2f\n", ms[ms.size() / 2]);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -264,6 +312,8 @@ int wmain(int argc, wchar_t** argv) {
                     IsWindowVisible(all.front()) ? 1 : 0);
         return 0;
     }
+    if (cmd == L"timerun" && argc >= 5)
+        return TimeRuns(title, static_cast<int>(Number(argv[3])), static_cast<int>(Number(argv[4])));
     if (cmd == L"timenew" && argc >= 4)
         return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
     if (cmd == L"shot" && argc >= 4) {
