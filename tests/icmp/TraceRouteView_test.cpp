@@ -1,7 +1,7 @@
 // The TraceRoute view in a real window with the real TraceRoute bars, tracing loopback: the
 // destination answers at the first hop, so every later hop already sent must leave the list and
 // the totals; Start Hop numbers the rows; a first hop beyond the last traces nothing.
-#include "../clientframe/ViewTestHost.h"
+#include "ICMPViewFixture.h"
 
 #include "icmp/TraceRouteView.h"
 
@@ -16,48 +16,7 @@ using namespace viewtest;
 
 constexpr int kGo = 33200;
 
-class TestTraceRouteView final : public CTraceRouteView {
-public:
-    using CTraceRouteView::ReportList;
-    using CTraceRouteView::SpinValue;
-    std::vector<std::string> Column(int c) {
-        std::vector<std::string> out;
-        auto* list = ReportList(1);
-        for (size_t r = 0; list && r < list->RowCount(); ++r)
-            out.push_back(list->Cell(r, c));
-        return out;
-    }
-};
-
-class TraceRouteViewTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-    }
-    void TearDown() override {
-        frame.reset();
-        view.reset();
-        WSACleanup();
-    }
-    void Open(const std::string& commandLine) {
-        if (!main.Hwnd()) {
-            ASSERT_TRUE(main.Create());
-        }
-        view = std::make_unique<TestTraceRouteView>();
-        frame = std::make_unique<TestFrame>(clientframe::kTraceRoute, main.Hwnd());
-        ASSERT_TRUE(frame->Create(*view));
-        view->OnInitialUpdate();
-        view->ApplyCommandLine(commandLine);
-    }
-    bool RunToEnd(DWORD ms = 15000) {
-        return PumpUntil([&] { return !view->IsRunning(); }, ms);
-    }
-
-    TestMainWindow main;
-    std::unique_ptr<TestTraceRouteView> view;
-    std::unique_ptr<TestFrame> frame;
-};
+using TraceRouteViewTest = ICMPViewFixture<CTraceRouteView, clientframe::kTraceRoute>;
 
 TEST_F(TraceRouteViewTest, HopsBeyondTheDestinationLeaveRowsAndTotals) {
     struct Case {
@@ -75,8 +34,7 @@ TEST_F(TraceRouteViewTest, HopsBeyondTheDestinationLeaveRowsAndTotals) {
         EXPECT_EQ(view->Column(3), (std::vector<std::string>{"Echo Reply"}));
         EXPECT_EQ(view->SummaryText().rfind("Out 1, in 1, loss 0%, times (min/avg/max) ", 0), 0u)
             << view->SummaryText();
-        frame.reset();
-        view.reset();
+        Close();
     }
 }
 

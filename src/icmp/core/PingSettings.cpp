@@ -91,10 +91,10 @@ void ApplyIcmpCommandLine(std::string_view commandLine, IcmpMode mode, IcmpSetti
     if (auto v = app::FilterCommandLine(commandLine, "Mode")) s.mode = ViewModeFromName(*v);
 }
 
-PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input) {
-    PingParameters p;
+namespace {
+
+void FillRunParameters(IcmpRunParameters& p, const IcmpSettings& s, std::string host) {
     p.host = std::move(host);
-    p.input = input;
     p.tasks = s.EffectiveTasks();
     p.timeout = s.timeout;
     p.delay = s.delay;
@@ -104,23 +104,22 @@ PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInp
     p.resolveHostnames = s.resolve;
     p.implementation = s.implementation;
     p.mode = s.mode;
+}
+
+} // namespace
+
+PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input) {
+    PingParameters p;
+    FillRunParameters(p, s, std::move(host));
+    p.input = input;
     return p;
 }
 
 TraceRouteParameters TraceRouteHeaderParameters(const IcmpSettings& s, std::string host) {
     TraceRouteParameters p;
-    p.host = std::move(host);
-    p.tasks = s.EffectiveTasks();
-    p.timeout = s.timeout;
-    p.delay = s.delay;
+    FillRunParameters(p, s, std::move(host));
     p.startHop = s.startHop;
     p.endHop = s.endHop;
-    p.packets = s.packets;
-    p.packetSize = s.packetSize;
-    p.dontFragment = s.dontFragment;
-    p.resolveHostnames = s.resolve;
-    p.implementation = s.implementation;
-    p.mode = s.mode;
     return p;
 }
 
