@@ -16,7 +16,7 @@ packages=(
   # test peers and network tools used by the test scripts (tests/peers/)
   iproute2 nftables socat procps psmisc util-linux passwd python3
   # reference tools of the benchmarks (bench/*.sh)
-  iputils-ping fping nmap
+  iputils-ping fping nmap traceroute
   bind9 bind9-dnsutils chrony finger fingerd openbsd-inetd fortune-mod fortunes-min
 )
 

@@ -1,41 +1,51 @@
-// Every WM_APP + n message of the program, named once. "Send" means SendMessageTimeout with
-// SMTO_NORMAL and kSendTimeoutMs, used whenever a pointer travels with the message; the pointed-to
-// data lives in the sender until the call returns.
+// Every WM_APP + n message of the program, named once. "Send" means SendWithData, used whenever a
+// pointer travels with the message; the pointed-to data lives in the sender until the call returns.
 #pragma once
 
 #include "framework/Win32.h"
 
 namespace msg {
 
+// For sends that carry no pointer (and for other programs' windows).
 inline constexpr UINT kSendTimeoutMs = 5000;
 
+// Sends a message whose wParam or lParam points into the sender's memory (a string, a buffer to
+// fill, a record) to a window of another thread of this program, and waits until it is handled. A
+// send with a time-out can return while the message still waits in the receiver's queue; handled
+// later, it would read or write memory the sender has freed by then (seen: a window title read from
+// a dead string, and std::bad_alloc). The threads that wait for each other serve sent messages while
+// they wait (MsgWaitForMultipleObjects with QS_SENDMESSAGE), so waiting without a limit is safe.
+inline LRESULT SendWithData(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageW(window, message, wParam, lParam);
+}
+
 // To the main window (CVantorixWnd).
-inline constexpr UINT TrayNotify = WM_APP + 0x01;           // wParam icon id (1, 2); lParam mouse message
-inline constexpr UINT StartClient = WM_APP + 0x02;          // lParam zero-terminated UTF-8 command line (send)
-inline constexpr UINT TerminateClient = WM_APP + 0x03;      // wParam index, or 0 with lParam the thread object
-inline constexpr UINT CloseWindows = WM_APP + 0x04;         // wParam filter: 0 all, 1 all but Window List, else kind
-inline constexpr UINT SetClientActiveFlag = WM_APP + 0x05;  // wParam index; lParam busy flag
-inline constexpr UINT SetClientWindowTitle = WM_APP + 0x06; // wParam index; lParam UTF-8 title (send)
+inline constexpr UINT TrayNotify = WM_APP + 0x01;      // wParam icon id (1, 2); lParam mouse message
+inline constexpr UINT StartClient = WM_APP + 0x02;     // lParam zero-terminated UTF-8 command line (send)
+inline constexpr UINT TerminateClient = WM_APP + 0x03; // wParam index, or 0 with lParam the thread object
+inline constexpr UINT CloseWindows = WM_APP + 0x04; // wParam filter: 0 all, 1 all but Window List, else kind
+inline constexpr UINT SetClientActiveFlag = WM_APP + 0x05;   // wParam index; lParam busy flag
+inline constexpr UINT SetClientWindowTitle = WM_APP + 0x06;  // wParam index; lParam UTF-8 title (send)
 inline constexpr UINT SetClientWindowHandle = WM_APP + 0x07; // wParam index; lParam frame HWND
 inline constexpr UINT SetActiveClient = WM_APP + 0x08;       // wParam index; lParam kind
 inline constexpr UINT ActivateClient = WM_APP + 0x09;        // wParam index
 inline constexpr UINT ActivateWindow = WM_APP + 0x0A;        // wParam command 32710..32719
 inline constexpr UINT RefreshWindowList = WM_APP + 0x0D;
-inline constexpr UINT SetMouseCursor = WM_APP + 0x0E;        // wParam HWND; lParam 1 to force
+inline constexpr UINT SetMouseCursor = WM_APP + 0x0E; // wParam HWND; lParam 1 to force
 inline constexpr UINT ClearHistoryData = WM_APP + 0x13;
-inline constexpr UINT AddHistoryData = WM_APP + 0x14;        // lParam UTF-8 text (send)
-inline constexpr UINT GetHistoryData = WM_APP + 0x15;        // wParam position; lParam char[1000] (send)
-inline constexpr UINT GetHistoryMenu = WM_APP + 0x16;        // lParam HMENU to fill (send); result: items added
-inline constexpr UINT GetWindowListMenu = WM_APP + 0x17;     // wParam asking index; lParam HMENU (send)
-inline constexpr UINT GetWindowListCtrl = WM_APP + 0x18;     // lParam list-view HWND (send); result: active index
-inline constexpr UINT ShowOptions = WM_APP + 0x19;           // wParam page
+inline constexpr UINT AddHistoryData = WM_APP + 0x14;    // lParam UTF-8 text (send)
+inline constexpr UINT GetHistoryData = WM_APP + 0x15;    // wParam position; lParam char[1000] (send)
+inline constexpr UINT GetHistoryMenu = WM_APP + 0x16;    // lParam HMENU to fill (send); result: items added
+inline constexpr UINT GetWindowListMenu = WM_APP + 0x17; // wParam asking index; lParam HMENU (send)
+inline constexpr UINT GetWindowListCtrl = WM_APP + 0x18; // lParam list-view HWND (send); result: active index
+inline constexpr UINT ShowOptions = WM_APP + 0x19;       // wParam page
 inline constexpr UINT ShowAbout = WM_APP + 0x1A;
 inline constexpr UINT ShowDiagnostic = WM_APP + 0x1B;
-inline constexpr UINT Initialize = WM_APP + 0x24;            // posted to itself at creation
-inline constexpr UINT ForwardMessage = WM_APP + 0x25;        // wParam code; lParam value (also main -> frames)
-inline constexpr UINT UpdateSchedule = WM_APP + 0x29;        // wParam 1 at start-up
-inline constexpr UINT UpdateUIDLList = WM_APP + 0x2B;        // low word new, high word unread; lParam map (send)
-inline constexpr UINT GetUIDLList = WM_APP + 0x2C;           // wParam 0 file, 1 memory; lParam list (send)
+inline constexpr UINT Initialize = WM_APP + 0x24;     // posted to itself at creation
+inline constexpr UINT ForwardMessage = WM_APP + 0x25; // wParam code; lParam value (also main -> frames)
+inline constexpr UINT UpdateSchedule = WM_APP + 0x29; // wParam 1 at start-up
+inline constexpr UINT UpdateUIDLList = WM_APP + 0x2B; // low word new, high word unread; lParam map (send)
+inline constexpr UINT GetUIDLList = WM_APP + 0x2C;    // wParam 0 file, 1 memory; lParam list (send)
 inline constexpr UINT StartMailChecker = WM_APP + 0x2E;
 inline constexpr UINT EndMailChecker = WM_APP + 0x2F;
 inline constexpr UINT StartTime = WM_APP + 0x30;
@@ -47,12 +57,12 @@ inline constexpr UINT PrinterChanged = WM_APP + 0x27; // views re-read the print
 inline constexpr UINT MailMarkedRead = WM_APP + 0x2D;
 
 // To client frames and views.
-inline constexpr UINT CommandLine = WM_APP + 0x0B;      // frame: lParam UTF-8 command line (send)
-inline constexpr UINT SocketEvent = WM_APP + 0x10;      // view: WSAAsyncSelect events
-inline constexpr UINT HostByAddr = WM_APP + 0x11;       // view: WSAAsyncGetHostByAddr reply
-inline constexpr UINT HostByName = WM_APP + 0x12;       // view: WSAAsyncGetHostByName reply
-inline constexpr UINT QueryFinished = WM_APP + 0x1C;    // view: runs Stop
-inline constexpr UINT ServByPort = WM_APP + 0x28;       // view: WSAAsyncGetServByPort reply
+inline constexpr UINT CommandLine = WM_APP + 0x0B;   // frame: lParam UTF-8 command line (send)
+inline constexpr UINT SocketEvent = WM_APP + 0x10;   // view: WSAAsyncSelect events
+inline constexpr UINT HostByAddr = WM_APP + 0x11;    // view: WSAAsyncGetHostByAddr reply
+inline constexpr UINT HostByName = WM_APP + 0x12;    // view: WSAAsyncGetHostByName reply
+inline constexpr UINT QueryFinished = WM_APP + 0x1C; // view: runs Stop
+inline constexpr UINT ServByPort = WM_APP + 0x28;    // view: WSAAsyncGetServByPort reply
 // PortScanner view, posted to itself after closing a probe's socket (wParam the handle): every
 // socket notification of that handle queued before it belongs to the closed socket.
 inline constexpr UINT ScanSocketClosed = WM_APP + 0x50;
@@ -60,13 +70,16 @@ inline constexpr UINT ScanSocketClosed = WM_APP + 0x50;
 // ICMP engine <-> ICMP view. Engine-to-view messages are sent with kSendTimeoutMs; wParam is the
 // ICMPEchoRecord (or the error text), lParam the sending CICMPThread. A non-zero answer abandons the echo.
 inline constexpr UINT IcmpSocketSelect = WM_APP + 0x0F; // CICMPWnd: WSAAsyncSelect events of the raw socket
-inline constexpr UINT IcmpThreadStart = WM_APP + 0x1D;  // view -> engine thread (posted), engine -> CICMPWnd (sent); wParam task key
+inline constexpr UINT IcmpThreadStart =
+    WM_APP + 0x1D; // view -> engine thread (posted), engine -> CICMPWnd (sent); wParam task key
 inline constexpr UINT IcmpThreadError = WM_APP + 0x1E;  // engine -> view; wParam UTF-8 error text
 inline constexpr UINT IcmpThreadVerify = WM_APP + 0x1F; // engine -> view; 0 only for the current engine
 inline constexpr UINT IcmpThreadSend = WM_APP + 0x20;   // engine -> view; the echo is about to leave
-inline constexpr UINT IcmpThreadReceive = WM_APP + 0x21; // engine -> view; an answer, a time-out or a failed send
-inline constexpr UINT IcmpThreadGetData = WM_APP + 0x22; // engine -> view; the view fills destination, TTL, ids
-inline constexpr UINT IcmpSendEcho = WM_APP + 0x23;     // view -> itself (posted); wParam task key
+inline constexpr UINT IcmpThreadReceive =
+    WM_APP + 0x21; // engine -> view; an answer, a time-out or a failed send
+inline constexpr UINT IcmpThreadGetData =
+    WM_APP + 0x22;                                  // engine -> view; the view fills destination, TTL, ids
+inline constexpr UINT IcmpSendEcho = WM_APP + 0x23; // view -> itself (posted); wParam task key
 
 // To a client thread (PostThreadMessage).
 inline constexpr UINT RefreshThread = WM_APP + 0x2A; // the frame refreshes (command 33208)

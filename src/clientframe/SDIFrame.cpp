@@ -171,9 +171,8 @@ void CSDIFrame::ShowAddressMenu(HWND field, POINT at) {
     if (popup) {
         // In front: the history (from the main window), clearing it, and editing a named file.
         HMENU history = CreatePopupMenu();
-        DWORD_PTR added = 0;
-        SendMessageTimeoutW(m_mainWindow, msg::GetHistoryMenu, 0, reinterpret_cast<LPARAM>(history),
-                            SMTO_NORMAL, msg::kSendTimeoutMs, &added);
+        const LRESULT added =
+            msg::SendWithData(m_mainWindow, msg::GetHistoryMenu, 0, reinterpret_cast<LPARAM>(history));
         UINT pos = 0;
         InsertMenuW(popup, pos++, MF_BYPOSITION | MF_POPUP | (added ? 0u : MF_GRAYED),
                     reinterpret_cast<UINT_PTR>(history), L"&History");
@@ -222,9 +221,8 @@ void CSDIFrame::ReportTitle() {
     wchar_t text[512] = {};
     GetWindowTextW(Hwnd(), text, static_cast<int>(std::size(text)));
     std::string title = fw::ToUtf8(text);
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_mainWindow, msg::SetClientWindowTitle, static_cast<WPARAM>(m_record.index),
-                        reinterpret_cast<LPARAM>(title.c_str()), SMTO_NORMAL, msg::kSendTimeoutMs, &result);
+    msg::SendWithData(m_mainWindow, msg::SetClientWindowTitle, static_cast<WPARAM>(m_record.index),
+                      reinterpret_cast<LPARAM>(title.c_str()));
 }
 
 void CSDIFrame::SavePlacement() const {
@@ -296,9 +294,7 @@ void CSDIFrame::OnCommand(int id) {
     }
     if (auto kind = KindOfNewCommand(id)) {
         std::string line = NewClientCommandLine(*kind);
-        DWORD_PTR result = 0;
-        SendMessageTimeoutW(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()),
-                            SMTO_NORMAL, msg::kSendTimeoutMs, &result);
+        msg::SendWithData(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()));
         return;
     }
     if (id >= app::kFirstWindowCommand && id <= app::kMoreWindowsCommand) {
@@ -360,9 +356,9 @@ void CSDIFrame::OnInitMenuPopup(HMENU popup) {
         if (text == L"&New" || text == L"&Transform to") after = i;
     }
     HMENU sub = CreatePopupMenu();
-    DWORD_PTR added = 0;
-    SendMessageTimeoutW(m_mainWindow, msg::GetWindowListMenu, static_cast<WPARAM>(m_record.index),
-                        reinterpret_cast<LPARAM>(sub), SMTO_NORMAL, msg::kSendTimeoutMs, &added);
+    const LRESULT added =
+        msg::SendWithData(m_mainWindow, msg::GetWindowListMenu, static_cast<WPARAM>(m_record.index),
+                          reinterpret_cast<LPARAM>(sub));
     if (added > 0 && after >= 0)
         InsertMenuW(popup, static_cast<UINT>(after + 1), MF_BYPOSITION | MF_POPUP,
                     reinterpret_cast<UINT_PTR>(sub), L"&Switch to");

@@ -219,10 +219,7 @@ void CSDIView::PostToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
 LRESULT CSDIView::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
     HWND main = m_host ? m_host->MainWindow() : nullptr;
     if (!main) return 0;
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(main, message, wParam, lParam, SMTO_NORMAL, msg::kSendTimeoutMs, &result))
-        return 0;
-    return static_cast<LRESULT>(result);
+    return msg::SendWithData(main, message, wParam, lParam);
 }
 
 void CSDIView::AddHistoryData(std::string_view text) const {

@@ -196,17 +196,14 @@ void CICMPThread::ExitInstance() {
 }
 
 bool CICMPThread::SendToView(UINT message, ICMPEchoRecord* record) {
-    DWORD_PTR answer = 1;
-    if (!SendMessageTimeoutW(m_parameters.view, message, reinterpret_cast<WPARAM>(record),
-                             reinterpret_cast<LPARAM>(this), SMTO_NORMAL, msg::kSendTimeoutMs, &answer))
-        return false;
-    return answer == 0;
+    if (!IsWindow(m_parameters.view)) return false;
+    return msg::SendWithData(m_parameters.view, message, reinterpret_cast<WPARAM>(record),
+                             reinterpret_cast<LPARAM>(this)) == 0;
 }
 
 void CICMPThread::ReportError(const std::string& text) {
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(m_parameters.view, msg::IcmpThreadError, reinterpret_cast<WPARAM>(text.c_str()),
-                        reinterpret_cast<LPARAM>(this), SMTO_NORMAL, msg::kSendTimeoutMs, &answer);
+    msg::SendWithData(m_parameters.view, msg::IcmpThreadError, reinterpret_cast<WPARAM>(text.c_str()),
+                      reinterpret_cast<LPARAM>(this));
 }
 
 void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {

@@ -4,6 +4,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
+#include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/TargetInput.h"
 #include "icmp/core/EchoReply.h"
 #include "icmp/core/ReplyTexts.h"
@@ -52,6 +53,12 @@ int CICMPView::Packets() const {
 int CICMPView::PacketSize() const {
     return SpinValue(2062);
 }
+int CICMPView::StartHop() const {
+    return m_mode == IcmpMode::TraceRoute ? SpinValue(2065) : 1;
+}
+int CICMPView::EndHop() const {
+    return m_mode == IcmpMode::TraceRoute ? SpinValue(2068) : 30;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Run
@@ -62,6 +69,11 @@ void CICMPView::Go() {
     const int focused = GetFocusedControl();
     if (focused >= 2050 && focused <= 2068) OnSpinFieldChange(focused, true);
     ReadAddressBar();
+    if (IsMyself(AddressFieldText())) {
+        SetFieldText(clientframe::kHostField, "127.0.0.1");
+        ReadAddressBar();
+    }
+    if (!AddressFieldText().empty()) AddHistoryData(AddressFieldText());
     if (!ICMPStartup()) return;
     if (!SetTimer(Hwnd(), kTimerId, kTimerMs, nullptr)) {
         ShowError("Cannot start a timeout timer");
@@ -177,8 +189,13 @@ bool CICMPView::OnPrepareNextQuery(bool first) {
                 m_stop = true;
         }
         if (m_mode == IcmpMode::TraceRoute &&
-            m_tasksCreated + static_cast<uint32_t>(StartHop()) > static_cast<uint32_t>(m_endHop))
+            m_tasksCreated + static_cast<uint32_t>(StartHop()) > static_cast<uint32_t>(m_endHop)) {
+            // Said once: a run whose first hop lies beyond its last would end without a word.
+            if (m_tasksCreated == 0)
+                ShowError(platform::Format("Start Hop %d is beyond End Hop %d: there is no hop to trace.",
+                                           StartHop(), m_endHop));
             m_stop = true;
+        }
         if (m_stop) break;
         if (m_mode == IcmpMode::TraceRoute && host.empty()) host = CurrentTarget().host;
 
@@ -231,7 +248,7 @@ TaskState CICMPView::StateOf(const Task& task) const {
     TaskState s;
     s.mode = m_mode;
     s.view = m_options.mode;
-    s.multipleHosts = IsMultiTarget();
+    s.multipleHosts = SeveralHosts();
     s.sent = task.sent;
     s.received = task.received;
     s.tasksCreated = m_tasksCreated;
@@ -280,7 +297,7 @@ void CICMPView::StartTask(Task& taskIn) {
         SetCell(task->key, kColAddress, task->address);
         if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
     }
-    if (SendsAtOnce(Delay(), task->sent, IsMultiTarget(), task->key)) {
+    if (SendsAtOnce(Delay(), task->sent, SeveralHosts(), task->key)) {
         PostMessageW(Hwnd(), msg::IcmpSendEcho, task->key, 0);
         return;
     }
@@ -397,7 +414,7 @@ LRESULT CICMPView::OnICMPThreadSend(ICMPEchoRecord& r) {
     Task* task = FindTask(r.slot);
     if (!task || !task->active) return 1;
     SetStatusText(
-        SentStatusText(m_mode, task->address, NumberOf(*task), IsMultiTarget(), task->sent, Packets()));
+        SentStatusText(m_mode, task->address, NumberOf(*task), SeveralHosts(), task->sent, Packets()));
     task->awaitingReply = true;
     task->sendTime = ProgramClock();
     return 0;
@@ -434,7 +451,7 @@ LRESULT CICMPView::OnICMPThreadReceive(ICMPEchoRecord& r) {
         reply = static_cast<const ICMP_ECHO_REPLY*>(r.data);
         type = reply->Status;
     }
-    if (received && IsMultiTarget() && type != 0) {
+    if (received && SeveralHosts() && type != 0) {
         // Several hosts: only echo replies count. An error message leaves the echo outstanding
         // until its time-out, which then shows it as unanswered; ending the task on the error
         // would leave its row without any message.
@@ -544,6 +561,10 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY: {
         m_viewDestroying = true;
+        if (m_settingsLoaded) {
+            if (auto* application = app::AppIfAny())
+                SaveIcmpSettings(application->Settings(), m_mode, CurrentSettings());
+        }
         SaveColumns(m_wasMaximized);
         LRESULT result = CSDIView::WindowProc(message, wParam, lParam);
         // Engines still running are ended now, however long their last echo takes.

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] const IcmpOptions& Options() const noexcept { return m_options; }
     [[nodiscard]] const RunTotals& Totals() const noexcept { return m_totals; }
     [[nodiscard]] std::string SummaryText() const;
+    // Loads the client's settings into the fields and options once the bars exist.
+    void OnInitialUpdate() override;
 
 protected:
     // ---- What the derived view supplies ---------------------------------------------------------
@@ -53,6 +55,7 @@ protected:
     [[nodiscard]] virtual std::vector<std::string> HeaderParameterLines() const = 0;
 
     // ---- CSDIView --------------------------------------------------------------------------------
+    void ProcessCommandLine(const std::string& commandLine) override;
     void Go() override;
     void Stop() override;
     bool OnPrepareNextQuery(bool first) override;
@@ -78,8 +81,17 @@ protected:
     [[nodiscard]] int Delay() const;
     [[nodiscard]] int Packets() const;
     [[nodiscard]] int PacketSize() const;
-    [[nodiscard]] virtual int StartHop() const { return 1; }
-    [[nodiscard]] virtual int EndHop() const { return 30; }
+    // TraceRoute's hop fields; Ping probes with TTL 64 and has neither.
+    [[nodiscard]] int StartHop() const;
+    [[nodiscard]] int EndHop() const;
+    // Several hosts are pinged (a range, list or file): TraceRoute always traces one host.
+    [[nodiscard]] bool SeveralHosts() const { return m_mode == IcmpMode::Ping && IsMultiTarget(); }
+
+    // The settings of the client's section as the view holds them now (CurrentSettings adds the
+    // host list of the field), and putting a set of them into the fields and options.
+    [[nodiscard]] IcmpSettings SettingsNow() const;
+    [[nodiscard]] IcmpSettings CurrentSettings();
+    void ApplySettings(const IcmpSettings& s);
 
     // Switches the implementation: ICMP.DLL remembers Tasks and shows 1 in a disabled field.
     void SetImplementation(const std::string& implementation);
@@ -148,6 +160,7 @@ private:
     HWND m_summary = nullptr;
     bool m_wasMaximized = false;
     bool m_viewDestroying = false;
+    bool m_settingsLoaded = false;
     int m_clickRow = -1, m_clickColumn = -1; // the cell under the last right-click
     bool m_lookupOutsideRun = false;         // a double-clicked row's name is being looked up
 

@@ -41,6 +41,13 @@ constexpr int kCmdBackgroundPriority = 33376;
 constexpr int kCmdFileSave = 57603;
 constexpr int kCmdTransformNetInfo = 33009;
 constexpr int kTasksField = 2050;
+constexpr int kTimeoutField = 2053;
+constexpr int kDelayField = 2056;
+constexpr int kPacketsField = 2059;
+constexpr int kPacketSizeField = 2062;
+constexpr int kStartHopField = 2065;
+constexpr int kEndHopField = 2068;
+constexpr int kCmdGo = 33200;
 
 std::string KindName(int kind) {
     const clientframe::ClientKind* k = clientframe::FindClientKind(kind);
@@ -331,15 +338,99 @@ void CICMPView::OnHostByName(const hostent* host, int error) {
         task->address = platform::Format("%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
         m_cacheName = task->hostName;
         m_cacheAddress = task->address;
+        if (m_mode == IcmpMode::TraceRoute) {
+            // The further hops probe the address. The name is the destination's, not that of the
+            // router that will answer this hop: the hop looks its own name up.
+            clientframe::Target target = CurrentTarget();
+            target.host = task->address;
+            SetCurrentTarget(std::move(target));
+            task->hostName.clear();
+        }
     } else {
         task->address = kUnavailable;
-        if (m_mode == IcmpMode::TraceRoute || !IsMultiTarget()) {
+        if (!SeveralHosts()) {
             ShowError(app::SocketErrorReport("WSAAsyncGetHostByName", error ? error : WSANO_DATA));
             m_stop = true;
         }
     }
     Dequeue(*task);
     Resolve();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+void CICMPView::OnInitialUpdate() {
+    CSDIView::OnInitialUpdate();
+    IcmpSettings s;
+    if (auto* application = app::AppIfAny()) s = LoadIcmpSettings(application->Settings(), m_mode);
+    SetHostList(s.hostList);
+    UpdateAddressLists(false);
+    ApplySettings(s);
+    m_settingsLoaded = true;
+}
+
+void CICMPView::ProcessCommandLine(const std::string& commandLine) {
+    IcmpSettings s = CurrentSettings();
+    ApplyIcmpCommandLine(commandLine, m_mode, s);
+    ApplySettings(s);
+    CSDIView::ProcessCommandLine(commandLine);
+    // Started by a command line with Activate: the run begins once the window is up.
+    if (ActivateFlag()) PostMessageW(Hwnd(), WM_COMMAND, kCmdGo, 0);
+}
+
+void CICMPView::ApplySettings(const IcmpSettings& s) {
+    m_options.resolve = s.resolve;
+    m_options.dontFragment = s.dontFragment;
+    m_options.gridLines = s.gridLines;
+    m_options.continuous = m_mode == IcmpMode::Ping && s.continuous;
+    m_options.backgroundPriority = s.backgroundPriority;
+    m_options.savedTasks = s.tasks;
+    SetSpinValue(kTasksField, s.EffectiveTasks());
+    SetSpinValue(kTimeoutField, s.timeout);
+    SetSpinValue(kDelayField, s.delay);
+    SetSpinValue(kPacketsField, s.packets);
+    SetSpinValue(kPacketSizeField, s.packetSize);
+    if (m_mode == IcmpMode::TraceRoute) {
+        SetSpinValue(kStartHopField, s.startHop);
+        SetSpinValue(kEndHopField, s.endHop);
+    }
+    m_options.implementation = s.implementation;
+    if (s.mode != m_options.mode || (ReportList(1) && ReportList(1)->ColumnCount() == 0)) {
+        m_options.mode = s.mode;
+        LoadColumns(true);
+    }
+    if (auto* list = ReportList(1))
+        SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
+                     s.gridLines ? LVS_EX_GRIDLINES : 0);
+    UpdateFieldStates();
+}
+
+IcmpSettings CICMPView::SettingsNow() const {
+    IcmpSettings s;
+    s.implementation = m_options.implementation;
+    // With ICMP.DLL the field shows the forced 1; the user's choice is the saved value.
+    s.tasks = IsRawSockets(m_options.implementation) ? Tasks() : m_options.savedTasks;
+    s.timeout = Timeout();
+    s.delay = Delay();
+    s.packets = Packets();
+    s.packetSize = PacketSize();
+    s.startHop = StartHop();
+    s.endHop = EndHop();
+    s.resolve = m_options.resolve;
+    s.dontFragment = m_options.dontFragment;
+    s.gridLines = m_options.gridLines;
+    s.continuous = m_options.continuous;
+    s.backgroundPriority = m_options.backgroundPriority;
+    s.mode = m_options.mode;
+    return s;
+}
+
+IcmpSettings CICMPView::CurrentSettings() {
+    IcmpSettings s = SettingsNow();
+    ReadListsFromFields();
+    s.hostList = HostList();
+    return s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,9 +571,25 @@ void CICMPView::WriteRunEndResults() {
     if (OutputFile().empty()) return;
     const std::string path = ExpandedOutputFile();
     const ResultsFormat format = ResultsFormatFromName(OutputType());
+    std::vector<ICMPTask> hops; // TraceRoute's lines, as the report list shows the hops
     std::vector<const ICMPTask*> tasks;
-    for (uint32_t key = 0; key < m_tasksCreated; ++key)
-        tasks.push_back(FindTask(key));
+    hops.reserve(m_tasksCreated);
+    for (uint32_t key = 0; key < m_tasksCreated; ++key) {
+        const Task* task = FindTask(key);
+        if (!task || m_mode != IcmpMode::TraceRoute) {
+            tasks.push_back(task);
+            continue;
+        }
+        // Hops beyond the destination lost their rows when it answered; they have no line either.
+        // A hop that no router answered knows no address: the destination it probed is not it.
+        if (NumberOf(*task) > m_endHop) {
+            tasks.push_back(nullptr);
+            continue;
+        }
+        hops.push_back(*task);
+        if (task->received == 0 && task->address != kUnavailable) hops.back().address.clear();
+        tasks.push_back(&hops.back());
+    }
     const std::string bytes = RunEndResults(ResultsHeader(format), tasks, m_totals, format, m_options.mode);
     // A file that cannot be written is skipped without a word, as an unattended run has no one to tell;
     // the trace says so.

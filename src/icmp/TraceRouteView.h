@@ -1,10 +1,15 @@
-// The TraceRoute client's view. It shows an empty output until its own behaviour is built on the
-// view base.
+// The TraceRoute client's view: the ICMP view base in TraceRoute mode. Hop tasks probe TTL Start Hop,
+// Start Hop + 1, ... towards one host, at most Tasks at a time, until the destination answers or
+// End Hop is reached; settings (section "TraceRoute") and task parameters are the base's.
 #pragma once
 
-#include "clientframe/SDIView.h"
+#include "icmp/ICMPView.h"
 
-class CTraceRouteView : public clientframe::CSDIView {
+class CTraceRouteView : public icmp::CICMPView {
 public:
-    CTraceRouteView() : CSDIView(152) {}
+    CTraceRouteView();
+
+protected:
+    void UpdateMenuPopup(HMENU popup) override;
+    [[nodiscard]] std::vector<std::string> HeaderParameterLines() const override;
 };

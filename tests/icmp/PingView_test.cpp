@@ -1,7 +1,7 @@
 // The Ping view in a real window with the real Ping bars, pinging loopback (the kernel answers):
 // rows per echo and per host, the summary line, Continuous, the ICMP DLL switch, "myself", and
 // answers that must not count (a second copy of a reply, a message from an engine of an earlier run).
-#include "../clientframe/ViewTestHost.h"
+#include "ICMPViewFixture.h"
 
 #include "icmp/PingView.h"
 #include "icmp/core/EchoPacket.h"
@@ -22,41 +22,7 @@ constexpr int kIcmpDll = 33328;
 constexpr int kRawSockets = 33327;
 constexpr int kAdvanced = 33232;
 
-class TestPingView final : public CPingView {
-public:
-    using CPingView::CurrentEngine;
-    using CPingView::ReportList;
-    using CPingView::SpinValue;
-    std::vector<std::string> Column(int c) { return ListColumn(ReportList(1), c); }
-};
-
-class PingViewTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-    }
-    void TearDown() override {
-        frame.reset();
-        view.reset();
-        WSACleanup();
-    }
-    void Open(const std::string& commandLine) {
-        ASSERT_TRUE(main.Create());
-        view = std::make_unique<TestPingView>();
-        frame = std::make_unique<TestFrame>(clientframe::kPing, main.Hwnd());
-        ASSERT_TRUE(frame->Create(*view));
-        view->OnInitialUpdate();
-        view->ApplyCommandLine(commandLine);
-    }
-    bool RunToEnd(DWORD ms = 15000) {
-        return PumpUntil([&] { return !view->IsRunning(); }, ms);
-    }
-
-    TestMainWindow main;
-    std::unique_ptr<TestPingView> view;
-    std::unique_ptr<TestFrame> frame;
-};
+using PingViewTest = ICMPViewFixture<CPingView, clientframe::kPing>;
 
 TEST_F(PingViewTest, OneHostNormalViewShowsOneRowPerEcho) {
     Open("Address=127.0.0.1?Packets=3?Delay=0?Timeout=2");

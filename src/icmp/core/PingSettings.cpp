@@ -6,8 +6,6 @@
 namespace icmp {
 namespace {
 
-constexpr std::string_view kSection = "Ping";
-
 std::string KnownImplementation(std::string_view name) {
     return name == kIcmpDll ? kIcmpDll : kRawSockets;
 }
@@ -18,8 +16,13 @@ int Clamp(std::string_view parameter, int value) {
 
 } // namespace
 
-PingSettings LoadPingSettings(const platform::ISettings& store) {
-    PingSettings s;
+const char* SectionOf(IcmpMode mode) {
+    return mode == IcmpMode::TraceRoute ? "TraceRoute" : "Ping";
+}
+
+IcmpSettings LoadIcmpSettings(const platform::ISettings& store, IcmpMode mode) {
+    const std::string_view kSection = SectionOf(mode);
+    IcmpSettings s;
     s.hostList = store.GetString(kSection, "Host List", "");
     s.tasks = Clamp("Tasks", store.GetInt(kSection, "Tasks", 5));
     s.timeout = Clamp("Timeout", store.GetInt(kSection, "Timeout", 5));
@@ -29,14 +32,20 @@ PingSettings LoadPingSettings(const platform::ISettings& store) {
     s.resolve = store.GetInt(kSection, "Resolve", 1) != 0;
     s.dontFragment = store.GetInt(kSection, "Don't Fragment", 0) != 0;
     s.gridLines = store.GetInt(kSection, "Grid Lines", 0) != 0;
-    s.continuous = store.GetInt(kSection, "Continuous", 0) != 0;
+    if (mode == IcmpMode::Ping) {
+        s.continuous = store.GetInt(kSection, "Continuous", 0) != 0;
+    } else {
+        s.startHop = Clamp("Start Hop", store.GetInt(kSection, "Start Hop", 1));
+        s.endHop = Clamp("End Hop", store.GetInt(kSection, "End Hop", 30));
+    }
     s.backgroundPriority = store.GetInt(kSection, "Background Priority", 0) != 0;
     s.mode = ViewModeFromName(store.GetString(kSection, "Mode", "Normal"));
     s.implementation = KnownImplementation(store.GetString(kSection, "ICMP Implementation", kRawSockets));
     return s;
 }
 
-void SavePingSettings(platform::ISettings& store, const PingSettings& s) {
+void SaveIcmpSettings(platform::ISettings& store, IcmpMode mode, const IcmpSettings& s) {
+    const std::string_view kSection = SectionOf(mode);
     store.WriteString(kSection, "Host List", s.hostList);
     store.WriteInt(kSection, "Tasks", s.tasks);
     store.WriteInt(kSection, "Timeout", s.timeout);
@@ -46,13 +55,18 @@ void SavePingSettings(platform::ISettings& store, const PingSettings& s) {
     store.WriteInt(kSection, "Resolve", s.resolve ? 1 : 0);
     store.WriteInt(kSection, "Don't Fragment", s.dontFragment ? 1 : 0);
     store.WriteInt(kSection, "Grid Lines", s.gridLines ? 1 : 0);
-    store.WriteInt(kSection, "Continuous", s.continuous ? 1 : 0);
+    if (mode == IcmpMode::Ping) {
+        store.WriteInt(kSection, "Continuous", s.continuous ? 1 : 0);
+    } else {
+        store.WriteInt(kSection, "Start Hop", s.startHop);
+        store.WriteInt(kSection, "End Hop", s.endHop);
+    }
     store.WriteInt(kSection, "Background Priority", s.backgroundPriority ? 1 : 0);
     store.WriteString(kSection, "Mode", ViewModeName(s.mode));
     store.WriteString(kSection, "ICMP Implementation", s.implementation);
 }
 
-void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s) {
+void ApplyIcmpCommandLine(std::string_view commandLine, IcmpMode mode, IcmpSettings& s) {
     auto number = [&](std::string_view key, int& value) {
         if (auto v = app::FilterCommandLine(commandLine, key)) value = Clamp(key, app::BooleanIntValue(*v));
     };
@@ -66,16 +80,21 @@ void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s) {
     number("Packet Size", s.packetSize);
     flag("Don't Fragment", s.dontFragment);
     flag("Resolve Hostnames", s.resolve);
-    flag("Continuous", s.continuous);
+    if (mode == IcmpMode::Ping) {
+        flag("Continuous", s.continuous);
+    } else {
+        number("Start Hop", s.startHop);
+        number("End Hop", s.endHop);
+    }
     if (auto v = app::FilterCommandLine(commandLine, "ICMP Implementation"))
         s.implementation = KnownImplementation(*v);
     if (auto v = app::FilterCommandLine(commandLine, "Mode")) s.mode = ViewModeFromName(*v);
 }
 
-PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input) {
-    PingParameters p;
+namespace {
+
+void FillRunParameters(IcmpRunParameters& p, const IcmpSettings& s, std::string host) {
     p.host = std::move(host);
-    p.input = input;
     p.tasks = s.EffectiveTasks();
     p.timeout = s.timeout;
     p.delay = s.delay;
@@ -85,6 +104,22 @@ PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInp
     p.resolveHostnames = s.resolve;
     p.implementation = s.implementation;
     p.mode = s.mode;
+}
+
+} // namespace
+
+PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input) {
+    PingParameters p;
+    FillRunParameters(p, s, std::move(host));
+    p.input = input;
+    return p;
+}
+
+TraceRouteParameters TraceRouteHeaderParameters(const IcmpSettings& s, std::string host) {
+    TraceRouteParameters p;
+    FillRunParameters(p, s, std::move(host));
+    p.startHop = s.startHop;
+    p.endHop = s.endHop;
     return p;
 }
 

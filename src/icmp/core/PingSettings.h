@@ -1,9 +1,11 @@
-// The Ping client's settings (section "Ping") and the task parameters of its command line. Portable:
-// the view loads them when it is created, applies a command line on top and writes them back when it
-// is destroyed.
+// The settings of the ICMP clients (section "Ping" or "TraceRoute") and the task parameters of their
+// command lines. Portable: a view loads them when it is created, applies a command line on top and
+// writes them back when it is destroyed. Ping and TraceRoute share every key but Continuous (Ping's
+// only) and Start Hop / End Hop (TraceRoute's only).
 #pragma once
 
 #include "icmp/core/ResultsFile.h"
+#include "icmp/core/TaskRules.h"
 #include "platform/Settings.h"
 
 #include <string>
@@ -19,37 +21,55 @@ inline constexpr const char* kIcmpDll = "ICMP.DLL";
     return implementation == kRawSockets;
 }
 
-struct PingSettings {
+struct IcmpSettings {
     std::string hostList;
     int tasks = 5; // the value the user chose; with ICMP.DLL the run uses 1 (EffectiveTasks)
     int timeout = 5;
     int delay = 500;
     int packets = 5;
     int packetSize = 32;
+    int startHop = 1; // TraceRoute only
+    int endHop = 30;  // TraceRoute only
     bool resolve = true;
     bool dontFragment = false;
     bool gridLines = false;
-    bool continuous = false;
+    bool continuous = false; // Ping only
     bool backgroundPriority = false;
     ViewMode mode = ViewMode::Normal;
     std::string implementation = kRawSockets;
 
     [[nodiscard]] int EffectiveTasks() const { return IsRawSockets(implementation) ? tasks : 1; }
 };
+using PingSettings = IcmpSettings;
 
-// Reads section "Ping"; values outside the spin fields' limits are pulled into them, and an
+// "Ping" or "TraceRoute": the settings section and the name in the results-file header.
+[[nodiscard]] const char* SectionOf(IcmpMode mode);
+
+// Reads the mode's section; values outside the spin fields' limits are pulled into them, and an
 // implementation other than the two known names reads as "Raw Sockets".
-[[nodiscard]] PingSettings LoadPingSettings(const platform::ISettings& store);
+[[nodiscard]] IcmpSettings LoadIcmpSettings(const platform::ISettings& store, IcmpMode mode);
 // Writes them back; Tasks is the chosen value, never the 1 that ICMP.DLL forces.
-void SavePingSettings(platform::ISettings& store, const PingSettings& s);
+void SaveIcmpSettings(platform::ISettings& store, IcmpMode mode, const IcmpSettings& s);
 
 // The task parameters of a command line ("Tasks", "Timeout", "Delay", "Packets", "Packet Size",
-// "Don't Fragment", "Resolve Hostnames", "Continuous", "ICMP Implementation", "Mode"); a key that is
-// absent leaves its value. "Address" and the base keys belong to the view base.
-void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s);
+// "Don't Fragment", "Resolve Hostnames", "ICMP Implementation", "Mode", and Ping's "Continuous" or
+// TraceRoute's "Start Hop" and "End Hop"); a key that is absent leaves its value. "Address" and the
+// base keys belong to the view base.
+void ApplyIcmpCommandLine(std::string_view commandLine, IcmpMode mode, IcmpSettings& s);
+
+[[nodiscard]] inline PingSettings LoadPingSettings(const platform::ISettings& store) {
+    return LoadIcmpSettings(store, IcmpMode::Ping);
+}
+inline void SavePingSettings(platform::ISettings& store, const PingSettings& s) {
+    SaveIcmpSettings(store, IcmpMode::Ping, s);
+}
+inline void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s) {
+    ApplyIcmpCommandLine(commandLine, IcmpMode::Ping, s);
+}
 
 // The header's parameter set of a run with these settings on host (what the host box names).
 [[nodiscard]] PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input);
+[[nodiscard]] TraceRouteParameters TraceRouteHeaderParameters(const IcmpSettings& s, std::string host);
 
 // "me", "ME", "myself" and "MYSELF" stand for this machine.
 [[nodiscard]] bool IsMyself(std::string_view host);

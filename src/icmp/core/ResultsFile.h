@@ -32,9 +32,9 @@ enum class ViewMode { Normal, Advanced };
 // What the host box named: decides the first parameter line of a Ping header.
 enum class HostInput { Host, AddressRange, InputFile };
 
-struct PingParameters {
+// What the header says of a run, for both clients.
+struct IcmpRunParameters {
     std::string host; // the host box text
-    HostInput input = HostInput::Host;
     int tasks = 5;
     int timeout = 5;
     int delay = 500;
@@ -46,19 +46,13 @@ struct PingParameters {
     ViewMode mode = ViewMode::Normal;
 };
 
-struct TraceRouteParameters {
-    std::string host;
-    int tasks = 5;
-    int timeout = 5;
-    int delay = 500;
+struct PingParameters : IcmpRunParameters {
+    HostInput input = HostInput::Host;
+};
+
+struct TraceRouteParameters : IcmpRunParameters {
     int startHop = 1;
     int endHop = 30;
-    int packets = 5;
-    int packetSize = 32;
-    bool dontFragment = false;
-    bool resolveHostnames = true;
-    std::string implementation = "Raw Sockets";
-    ViewMode mode = ViewMode::Normal;
 };
 
 // The parameter lines without line ends ("Host: %s", "Tasks: %d", ...), for the header and for

@@ -14,10 +14,14 @@
 //   vxdriver timenew CMD N          N times: posts New command CMD to the main window, measures
 //                                   until one more frame exists, closes it; prints the median ms
 //   vxdriver rect TITLE             prints "left top right bottom visible" of the first such window
-//   vxdriver text TITLE CLASS       prints the text of the first window of CLASS inside the first
-//                                   window titled TITLE (a client's text pane: RICHEDIT50W)
+//   vxdriver text TITLE CLASS [N]   prints the text of the N-th window (0 first, the default) of
+//                                   CLASS inside the first window titled TITLE (a client's text
+//                                   pane: RICHEDIT50W)
 //   vxdriver cells TITLE N           prints the rows of the N-th list view (0 first) inside the first
 //                                   window titled TITLE, cells separated by tabs
+//   vxdriver timerun TITLE FIELD N  N times: posts Go to the first window titled TITLE and measures
+//                                   until its control FIELD (disabled during a run) is enabled
+//                                   again; prints each time and the median in ms
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -34,7 +38,8 @@ namespace {
 std::vector<HWND> FindAll(const std::wstring& title) {
     std::vector<HWND> found;
     HWND h = nullptr;
-    while ((h = FindWindowExW(nullptr, h, nullptr, title.c_str())) != nullptr) found.push_back(h);
+    while ((h = FindWindowExW(nullptr, h, nullptr, title.c_str())) != nullptr)
+        found.push_back(h);
     return found;
 }
 
@@ -57,12 +62,15 @@ int ListClass(const std::wstring& cls) {
     return 0;
 }
 
-long long Number(const wchar_t* s) { return std::wcstoll(s, nullptr, 0); }
+long long Number(const wchar_t* s) {
+    return std::wcstoll(s, nullptr, 0);
+}
 
 int Screenshot(HWND h, const std::wstring& path) {
     SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(h);
-    RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     Sleep(400);
     RECT rc;
     GetWindowRect(h, &rc);
@@ -91,7 +99,8 @@ int Screenshot(HWND h, const std::wstring& path) {
     HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f != INVALID_HANDLE_VALUE) {
         DWORD n = 0;
-        bool ok = WriteFile(f, &fh, sizeof(fh), &n, nullptr) && WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
+        bool ok = WriteFile(f, &fh, sizeof(fh), &n, nullptr) &&
+                  WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
                   WriteFile(f, bits, size, &n, nullptr);
         CloseHandle(f);
         rcode = ok ? 0 : 1;
@@ -106,7 +115,8 @@ int Screenshot(HWND h, const std::wstring& path) {
 size_t CountClass(const wchar_t* cls) {
     size_t n = 0;
     HWND h = nullptr;
-    while ((h = FindWindowExW(nullptr, h, cls, nullptr)) != nullptr) ++n;
+    while ((h = FindWindowExW(nullptr, h, cls, nullptr)) != nullptr)
+        ++n;
     return n;
 }
 
@@ -132,48 +142,14 @@ int TimeNewClient(int command, int rounds) {
         }
         QueryPerformanceCounter(&t1);
         if (!created) return 1;
-        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart));
+        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 /
+                     static_cast<double>(freq.QuadPart));
         PostMessageW(created, WM_COMMAND, 32700, 0);
-        for (int spin = 0; spin < 1000 && CountClass(L"VantorixFrame") > before; ++spin) Sleep(5);
+        for (int spin = 0; spin < 1000 && CountClass(L"VantorixFrame") > before; ++spin)
+            Sleep(5);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%.2f\n", ms[ms.size() / 2]);
-    return 0;
-}
-
-struct DescendantSearch {
-    const std::wstring* cls;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDescendant(HWND h, LPARAM p) {
-    auto* s = reinterpret_cast<DescendantSearch*>(p);
-    wchar_t name[64] = {};
-    GetClassNameW(h, name, 64);
-    if (lstrcmpiW(name, s->cls->c_str()) != 0) return TRUE;
-    s->found = h;
-    return FALSE;
-}
-
-HWND FindDescendant(HWND parent, const std::wstring& cls) {
-    DescendantSearch search{&cls, nullptr};
-    EnumChildWindows(parent, &MatchDescendant, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-int PrintText(const std::wstring& title, const std::wstring& cls) {
-    auto all = FindAll(title);
-    if (all.empty()) return 1;
-    HWND h = FindDescendant(all.front(), cls);
-    if (!h) return 1;
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return 1;
-    std::wstring text(length + 1, L'\0');
-    DWORD_PTR got = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL, 5000, &got))
-        return 1;
-    text.resize(got);
-    std::printf("%s\n", fw::ToUtf8(text).c_str());
     return 0;
 }
 
@@ -190,6 +166,25 @@ BOOL CALLBACK MatchNth(HWND h, LPARAM p) {
     if (lstrcmpiW(name, s->cls) != 0 || s->wanted-- > 0) return TRUE;
     s->found = h;
     return FALSE;
+}
+
+int PrintText(const std::wstring& title, const std::wstring& cls, int which) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    NthSearch search{cls.c_str(), which, nullptr};
+    EnumChildWindows(all.front(), &MatchNth, reinterpret_cast<LPARAM>(&search));
+    HWND h = search.found;
+    if (!h) return 1;
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length)) return 1;
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_NORMAL,
+                             5000, &got))
+        return 1;
+    text.resize(got);
+    std::printf("%s\n", fw::ToUtf8(text).c_str());
+    return 0;
 }
 
 // The list view lives in another process: its item text is read through a buffer allocated there.
@@ -243,7 +238,53 @@ int KeepAlive(const std::wstring& title) {
                              GetModuleHandleW(nullptr), nullptr);
     if (!h) return 1;
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
+    return 0;
+}
+
+struct IdSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<IdSearch*>(p);
+    if (GetDlgCtrlID(h) != s->id) return TRUE;
+    s->found = h;
+    return FALSE;
+}
+
+// Times runs of a client: posts Go to the frame and measures until its field `fieldId` (disabled
+// while a run is active) is enabled again. Prints each time and the median in ms.
+int TimeRuns(const std::wstring& title, int fieldId, int rounds) {
+    auto all = FindAll(title);
+    if (all.empty() || rounds <= 0) return 1;
+    IdSearch search{fieldId, nullptr};
+    EnumChildWindows(all.front(), &MatchId, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) return 1;
+    constexpr WPARAM kGo = 33200;
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
+        PostMessageW(all.front(), WM_COMMAND, kGo, 0);
+        // The run has begun when the field goes grey; a run over before the first look is not
+        // missed for long: at most 2 s are spent waiting for it.
+        for (DWORD start = GetTickCount(); IsWindowEnabled(search.found) && GetTickCount() - start < 2000;)
+            Sleep(0);
+        for (DWORD start = GetTickCount(); !IsWindowEnabled(search.found) && GetTickCount() - start < 120000;)
+            Sleep(0);
+        QueryPerformanceCounter(&t1);
+        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 /
+                     static_cast<double>(freq.QuadPart));
+        std::printf("%.2f ", ms.back());
+        Sleep(200);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("median %.2f\n", ms[ms.size() / 2]);
     return 0;
 }
 
@@ -259,17 +300,22 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
     if (cmd == L"list") return ListClass(title);
-    if (cmd == L"text" && argc >= 4) return PrintText(title, argv[3]);
+    if (cmd == L"text" && argc >= 4)
+        return PrintText(title, argv[3], argc >= 5 ? static_cast<int>(Number(argv[4])) : 0);
     if (cmd == L"cells" && argc >= 4) return PrintCells(title, _wtoi(argv[3]));
     if (cmd == L"rect") {
         auto all = FindAll(title);
         if (all.empty()) return 1;
         RECT rc;
         GetWindowRect(all.front(), &rc);
-        std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom, IsWindowVisible(all.front()) ? 1 : 0);
+        std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom,
+                    IsWindowVisible(all.front()) ? 1 : 0);
         return 0;
     }
-    if (cmd == L"timenew" && argc >= 4) return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
+    if (cmd == L"timerun" && argc >= 5)
+        return TimeRuns(title, static_cast<int>(Number(argv[3])), static_cast<int>(Number(argv[4])));
+    if (cmd == L"timenew" && argc >= 4)
+        return TimeNewClient(static_cast<int>(Number(argv[2])), static_cast<int>(Number(argv[3])));
     if (cmd == L"shot" && argc >= 4) {
         auto all = FindAll(title);
         return all.empty() ? 1 : Screenshot(all.front(), argv[3]);
@@ -288,7 +334,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (cmd == L"close") {
         auto all = FindAll(title);
-        for (HWND h : all) PostMessageW(h, WM_CLOSE, 0, 0);
+        for (HWND h : all)
+            PostMessageW(h, WM_CLOSE, 0, 0);
         return all.empty() ? 1 : 0;
     }
     if (cmd == L"copydata" && argc >= 5) {
@@ -301,8 +348,8 @@ int wmain(int argc, wchar_t** argv) {
         cds.cbData = static_cast<DWORD>(text.size() + (noterm ? 0 : 1));
         cds.lpData = text.data();
         DWORD_PTR result = 0;
-        if (!SendMessageTimeoutW(all.front(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 5000,
-                                 &result))
+        if (!SendMessageTimeoutW(all.front(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL,
+                                 5000, &result))
             return 1;
         std::printf("%lu\n", static_cast<unsigned long>(result));
         return 0;

@@ -88,6 +88,87 @@ TEST(PingSettings, CommandLineKeys) {
     }
 }
 
+// TraceRoute keeps its own section with the hop keys; Continuous is Ping's alone, and the two
+// clients' settings never mix.
+TEST(TraceRouteSettings, OwnSectionWithTheHopKeys) {
+    platform::MemorySettings store;
+    icmp::IcmpSettings defaults = icmp::LoadIcmpSettings(store, icmp::IcmpMode::TraceRoute);
+    EXPECT_EQ(defaults.startHop, 1);
+    EXPECT_EQ(defaults.endHop, 30);
+    EXPECT_EQ(defaults.tasks, 5);
+
+    icmp::IcmpSettings s;
+    s.startHop = 3;
+    s.endHop = 12;
+    s.tasks = 9;
+    s.continuous = true;
+    icmp::SaveIcmpSettings(store, icmp::IcmpMode::TraceRoute, s);
+    EXPECT_EQ(store.GetInt("TraceRoute", "Start Hop", 0), 3);
+    EXPECT_EQ(store.GetInt("TraceRoute", "End Hop", 0), 12);
+    EXPECT_EQ(store.GetInt("TraceRoute", "Continuous", -1), -1);
+    EXPECT_EQ(store.GetInt("Ping", "Tasks", -1), -1);
+    const icmp::IcmpSettings back = icmp::LoadIcmpSettings(store, icmp::IcmpMode::TraceRoute);
+    EXPECT_EQ(back.startHop, 3);
+    EXPECT_EQ(back.endHop, 12);
+    EXPECT_EQ(back.tasks, 9);
+    EXPECT_FALSE(back.continuous);
+
+    store.WriteInt("TraceRoute", "End Hop", 1000);
+    store.WriteInt("TraceRoute", "Start Hop", -4);
+    const icmp::IcmpSettings pulled = icmp::LoadIcmpSettings(store, icmp::IcmpMode::TraceRoute);
+    EXPECT_EQ(pulled.endHop, 255);
+    EXPECT_EQ(pulled.startHop, 1);
+}
+
+TEST(TraceRouteSettings, CommandLineKeys) {
+    struct Case {
+        const char* line;
+        int startHop, endHop;
+        bool continuous;
+    };
+    const Case cases[] = {
+        {"Address=10.0.0.1", 1, 30, false},
+        {"Start Hop=5?End Hop=9", 5, 9, false},
+        {"Start Hop=0?End Hop=300", 1, 255, false},
+        // Ping's key means nothing to a trace.
+        {"Continuous=TRUE?End Hop=x", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        icmp::IcmpSettings s;
+        icmp::ApplyIcmpCommandLine(c.line, icmp::IcmpMode::TraceRoute, s);
+        EXPECT_EQ(s.startHop, c.startHop);
+        EXPECT_EQ(s.endHop, c.endHop);
+        EXPECT_EQ(s.continuous, c.continuous);
+    }
+    // And the hop keys mean nothing to Ping.
+    icmp::IcmpSettings ping;
+    icmp::ApplyIcmpCommandLine("Start Hop=7", icmp::IcmpMode::Ping, ping);
+    EXPECT_EQ(ping.startHop, 1);
+}
+
+TEST(TraceRouteSettings, HeaderLines) {
+    icmp::IcmpSettings s;
+    s.startHop = 2;
+    s.endHop = 20;
+    s.tasks = 7;
+    s.implementation = "ICMP.DLL";
+    const std::vector<std::string> lines = icmp::ParameterLines(icmp::TraceRouteHeaderParameters(s, "host"));
+    const std::vector<std::string> want = {"Host: host",
+                                           "Tasks: 1",
+                                           "Timeout: 5 secs",
+                                           "Delay: 500 ms",
+                                           "Start Hop: 2",
+                                           "End Hop: 20",
+                                           "Packets: 5",
+                                           "Packet Size: 32",
+                                           "Don't Fragment: No",
+                                           "Resolve Hostnames: Yes",
+                                           "ICMP Implementation: ICMP.DLL",
+                                           "Mode: Normal"};
+    EXPECT_EQ(lines, want);
+}
+
 TEST(PingSettings, Myself) {
     for (const char* yes : {"me", "ME", "myself", "MYSELF"})
         EXPECT_TRUE(icmp::IsMyself(yes)) << yes;

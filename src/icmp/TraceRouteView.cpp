@@ -1,0 +1,19 @@
+#include "icmp/TraceRouteView.h"
+
+namespace {
+
+constexpr int kCmdSelectInputFile = 33215;
+
+} // namespace
+
+CTraceRouteView::CTraceRouteView() : CICMPView(152, icmp::IcmpMode::TraceRoute) {}
+
+void CTraceRouteView::UpdateMenuPopup(HMENU popup) {
+    CICMPView::UpdateMenuPopup(popup);
+    // A trace follows the route to one host: an input file of hosts has no meaning here.
+    EnableMenuItem(popup, kCmdSelectInputFile, MF_BYCOMMAND | MF_GRAYED);
+}
+
+std::vector<std::string> CTraceRouteView::HeaderParameterLines() const {
+    return icmp::ParameterLines(icmp::TraceRouteHeaderParameters(SettingsNow(), AddressFieldText()));
+}
