@@ -4,7 +4,7 @@
 # received counter must have grown by at least that many (other programs may add more; Wine shifts
 # the ICMP output counters on recent kernels, so "Sent" is not looked at). The IP group (which
 # Wine's MIB-II agent does not serve) and the TCP group show counters that are not all zero. And
-# "ICMP Statistics" in a Ping client turns it into NetInfo showing the ICMP rows at once.
+# "ICMP Statistics" in a Ping or TraceRoute client turns it into NetInfo showing the ICMP rows at once.
 . "$(dirname "$0")/lib.sh"
 
 ECHOES=20
@@ -69,18 +69,20 @@ check "TCP counters are not all zero" test "$(awk -F'\t' '$2 != 0' <<<"$tcp" | w
 udp=$(query "UDP Statistics" 4)
 check "UDP shows 4 rows" test "$(cut -f1 <<<"$udp" | paste -sd,)" = "Datagrams Received,No Ports,Receive Errors,Datagrams Sent"
 
-# ---- "ICMP Statistics" (33374) in a Ping client ------------------------------------------------
-vx_start "Client=Ping"
-pid=$VX_LAST_PID
-vx_wait_main >/dev/null
-check "Ping window" vx_driver wait Ping 20000
-check "ICMP Statistics command posted" vx_driver command Ping 33374
-check "the client became NetInfo" vx_driver wait NetInfo 20000
-check "and shows the 13 ICMP rows at once" wait_rows NetInfo 13
-check "the Ping window is gone (transformed, not a new client)" test "$(vx_driver count Ping | tr -d '\r')" = 0
-vx_driver close VantorixWnd >/dev/null
-vx_wait_exit "$pid" 30
-check "Vantorix ended (rc $VX_RC)" test "$VX_RC" = 0
+# ---- "ICMP Statistics" (33374) in a Ping and in a TraceRoute client ----------------------------
+for kind in Ping TraceRoute; do
+  vx_start "Client=$kind"
+  pid=$VX_LAST_PID
+  vx_wait_main >/dev/null
+  check "$kind window" vx_driver wait "$kind" 20000
+  check "ICMP Statistics command posted to $kind" vx_driver command "$kind" 33374
+  check "the $kind client became NetInfo" vx_driver wait NetInfo 20000
+  check "and shows the 13 ICMP rows at once" wait_rows NetInfo 13
+  check "the $kind window is gone (transformed, not a new client)" test "$(vx_driver count "$kind" | tr -d '\r')" = 0
+  vx_driver close VantorixWnd >/dev/null
+  vx_wait_exit "$pid" 30
+  check "Vantorix ended (rc $VX_RC)" test "$VX_RC" = 0
+done
 
 # The layout of each group is kept in its own key.
 check "ICMP widths kept under Columns 1" test "$(vx_reg_query NetInfo "Columns 1")" = "299;150;150;"

@@ -1,12 +1,13 @@
 // The NetInfo view in a real window with the real NetInfo bars, reading this machine's counters:
 // each group's rows and columns, the group Wine's MIB-II agent does not serve (taken from the IP
 // Helper), an agent library that cannot be loaded, the "Info" task key, and the ICMP views' "ICMP
-// Statistics" command handing the next view its task parameters.
+// Statistics" command of Ping and TraceRoute handing the next view its task parameters.
 #include "../clientframe/ViewTestHost.h"
 
 #include "icmp/MibCounters.h"
 #include "icmp/NetInfoView.h"
 #include "icmp/PingView.h"
+#include "icmp/TraceRouteView.h"
 
 #include <gtest/gtest.h>
 
@@ -236,16 +237,22 @@ TEST_F(NetInfoViewTest, GridLinesToggle) {
 
 // The ICMP views' "ICMP Statistics": the frame is given the next view's task parameters, then told
 // to transform into NetInfo.
-TEST_F(NetInfoViewTest, IcmpStatisticsOfPingHandsOverActivateAndInfo) {
+template <class View> void ExpectIcmpStatisticsHandsOver(int kind) {
+    TestMainWindow main;
     ASSERT_TRUE(main.Create());
-    CPingView ping;
-    TestFrame pingFrame(clientframe::kPing, main.Hwnd());
-    ASSERT_TRUE(pingFrame.Create(ping));
-    ping.OnInitialUpdate();
-    pingFrame.Command(kIcmpStatistics);
-    EXPECT_EQ(pingFrame.nextTransform, "Activate=TRUE?Info=ICMP Statistics");
-    PumpUntil([&] { return !pingFrame.commands.empty(); }, 2000);
-    EXPECT_EQ(pingFrame.commands, (std::vector<int>{kTransformNetInfo}));
+    View view;
+    TestFrame frame(kind, main.Hwnd());
+    ASSERT_TRUE(frame.Create(view));
+    view.OnInitialUpdate();
+    frame.Command(kIcmpStatistics);
+    EXPECT_EQ(frame.nextTransform, "Activate=TRUE?Info=ICMP Statistics");
+    PumpUntil([&] { return !frame.commands.empty(); }, 2000);
+    EXPECT_EQ(frame.commands, (std::vector<int>{kTransformNetInfo}));
+}
+
+TEST_F(NetInfoViewTest, IcmpStatisticsOfPingAndTraceRouteHandsOverActivateAndInfo) {
+    ExpectIcmpStatisticsHandsOver<CPingView>(clientframe::kPing);
+    ExpectIcmpStatisticsHandsOver<CTraceRouteView>(clientframe::kTraceRoute);
 }
 
 } // namespace
