@@ -1,4 +1,5 @@
 #include "clientframe/ReportList.h"
+#include "clientframe/core/ColumnWidths.h"
 
 #include "framework/Controls.h"
 #include "framework/Utf.h"
@@ -154,6 +155,28 @@ void CReportList::RemoveAllColumns() {
 int CReportList::ColumnWidth(int column) const {
     if (!m_list || column < 0 || column >= m_columns) return -1;
     return static_cast<int>(SendMessageW(m_list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+}
+
+void CReportList::SetColumnLayout(std::span<const char* const> titles, std::string_view widths, bool reset) {
+    const std::vector<int> parsed = ParseColumnWidths(widths, titles.size());
+    auto width = [&](size_t c) {
+        return parsed[c] >= 0 ? parsed[c] : fw::MeasureText(fw::DefaultGuiFont(), titles[c]).cx + 15;
+    };
+    if (reset || static_cast<size_t>(m_columns) != titles.size()) {
+        RemoveAllColumns();
+        for (size_t c = 0; c < titles.size(); ++c)
+            AddColumn(titles[c], width(c));
+        return;
+    }
+    for (size_t c = 0; c < titles.size(); ++c)
+        if (m_list) SendMessageW(m_list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), width(c));
+}
+
+std::string CReportList::ColumnLayout() const {
+    std::vector<int> widths;
+    for (int c = 0; c < m_columns; ++c)
+        widths.push_back(ColumnWidth(c));
+    return FormatColumnWidths(widths);
 }
 
 void CReportList::ScheduleFlush() {

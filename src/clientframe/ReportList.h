@@ -59,6 +59,13 @@ public:
     void RemoveAllColumns();
     // The width of a column in pixels as the user left it; -1 when there is no such column.
     [[nodiscard]] int ColumnWidth(int column) const;
+    // A column layout as the settings keep it: `widths` is a "25;90;...;" value (a missing or
+    // non-numeric width gives the title's width plus 15). With `reset`, or when the column count
+    // differs, every row and column goes and the titled columns come anew; else only the widths
+    // change.
+    void SetColumnLayout(std::span<const char* const> titles, std::string_view widths, bool reset);
+    // The current widths in that form.
+    [[nodiscard]] std::string ColumnLayout() const;
 
     // Shows every row appended so far.
     void Flush();

@@ -93,33 +93,20 @@ void CICMPView::LoadColumns(bool reset) {
     const std::string value =
         application ? application->Settings().GetString(KindName(Kind()), key, DefaultColumns(m_options.mode))
                     : DefaultColumns(m_options.mode);
-    const std::vector<int> widths = ParseColumnWidths(value, m_options.mode);
-    if (reset || list->ColumnCount() != ColumnCountOf(m_options.mode)) {
-        list->RemoveAllColumns();
-        m_rowKeys.clear();
-        for (int c = 0; c < ColumnCountOf(m_options.mode); ++c) {
-            int w = widths[static_cast<size_t>(c)];
-            if (w < 0) w = fw::MeasureText(fw::DefaultGuiFont(), ColumnTitle(c)).cx + 15;
-            list->AddColumn(ColumnTitle(c), w);
-        }
-        return;
-    }
-    for (int c = 0; c < list->ColumnCount(); ++c) {
-        int w = widths[static_cast<size_t>(c)];
-        if (w < 0) w = fw::MeasureText(fw::DefaultGuiFont(), ColumnTitle(c)).cx + 15;
-        SendMessageW(list->ListHwnd(), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), w);
-    }
+    std::vector<const char*> titles;
+    for (int c = 0; c < ColumnCountOf(m_options.mode); ++c)
+        titles.push_back(ColumnTitle(c));
+    // New columns come without rows: the row keys go with them.
+    if (reset || static_cast<size_t>(list->ColumnCount()) != titles.size()) m_rowKeys.clear();
+    list->SetColumnLayout(titles, value, reset);
 }
 
 void CICMPView::SaveColumns(bool maximized) {
     clientframe::CReportList* list = ReportList(1);
     auto* application = app::AppIfAny();
     if (!list || !application || list->ColumnCount() == 0) return;
-    std::vector<int> widths;
-    for (int c = 0; c < list->ColumnCount(); ++c)
-        widths.push_back(list->ColumnWidth(c));
     application->Settings().WriteString(KindName(Kind()), ColumnsKey(m_options.mode, maximized),
-                                        FormatColumnWidths(widths));
+                                        list->ColumnLayout());
 }
 
 std::optional<size_t> CICMPView::RowOf(uint32_t key) const {

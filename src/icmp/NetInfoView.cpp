@@ -4,6 +4,7 @@
 #include "app/Vantorix.h"
 #include "app/core/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
+#include "clientframe/core/ColumnWidths.h"
 #include "framework/Controls.h"
 #include "framework/Utf.h"
 #include "icmp/core/TaskRules.h"
@@ -87,16 +88,10 @@ void CNetInfoView::LoadColumns() {
     if (!list) return;
     auto* application = app::AppIfAny();
     const char* defaults = icmp::InfoDefaultColumns(m_group);
-    const std::string key = icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), FrameMaximized());
+    const std::string key = clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), FrameMaximized());
     const std::string value =
         application ? application->Settings().GetString(kSection, key, defaults) : defaults;
-    const std::vector<const char*> titles = icmp::InfoColumnTitles(m_group);
-    const std::vector<int> widths = icmp::ParseColumnWidths(value, titles.size());
-    list->RemoveAllColumns();
-    for (size_t c = 0; c < titles.size(); ++c) {
-        const int w = widths[c] >= 0 ? widths[c] : fw::MeasureText(fw::DefaultGuiFont(), titles[c]).cx + 15;
-        list->AddColumn(titles[c], w);
-    }
+    list->SetColumnLayout(icmp::InfoColumnTitles(m_group), value, true);
     m_columnsLoaded = true;
 }
 
@@ -104,12 +99,8 @@ void CNetInfoView::SaveColumns(bool maximized) {
     clientframe::CReportList* list = ReportList(1);
     auto* application = app::AppIfAny();
     if (!list || !application || !m_columnsLoaded || list->ColumnCount() == 0) return;
-    std::vector<int> widths;
-    for (int c = 0; c < list->ColumnCount(); ++c)
-        widths.push_back(list->ColumnWidth(c));
-    application->Settings().WriteString(kSection,
-                                        icmp::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized),
-                                        icmp::FormatColumnWidths(widths));
+    application->Settings().WriteString(
+        kSection, clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized), list->ColumnLayout());
 }
 
 void CNetInfoView::SwitchColumns(icmp::InfoGroup group) {

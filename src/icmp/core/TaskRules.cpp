@@ -43,12 +43,8 @@ int ColumnCountOf(ViewMode mode) {
     return mode == ViewMode::Advanced ? kColumnCount : kColMinAvgMax;
 }
 
-std::string ColumnsKey(int number, bool maximized) {
-    return platform::Format("Columns %d%s", number, maximized ? " (Maximized)" : "");
-}
-
 std::string ColumnsKey(ViewMode mode, bool maximized) {
-    return ColumnsKey(mode == ViewMode::Advanced ? 2 : 1, maximized);
+    return clientframe::ColumnsKey(mode == ViewMode::Advanced ? 2 : 1, maximized);
 }
 
 const char* DefaultColumns(ViewMode mode) {
@@ -56,36 +52,7 @@ const char* DefaultColumns(ViewMode mode) {
 }
 
 std::vector<int> ParseColumnWidths(std::string_view value, ViewMode mode) {
-    return ParseColumnWidths(value, static_cast<size_t>(ColumnCountOf(mode)));
-}
-
-std::vector<int> ParseColumnWidths(std::string_view value, size_t n) {
-    std::vector<int> widths;
-    while (widths.size() < n) {
-        const size_t semi = value.find(';');
-        const std::string_view item = value.substr(0, semi);
-        int width = -1;
-        if (!item.empty() && item.size() <= 5) {
-            width = 0;
-            for (char c : item) {
-                if (c < '0' || c > '9') {
-                    width = -1;
-                    break;
-                }
-                width = width * 10 + (c - '0');
-            }
-        }
-        widths.push_back(width);
-        value = semi == std::string_view::npos ? std::string_view{} : value.substr(semi + 1);
-    }
-    return widths;
-}
-
-std::string FormatColumnWidths(const std::vector<int>& widths) {
-    std::string out;
-    for (int w : widths)
-        out += std::to_string(w < 0 ? 0 : w) + ";";
-    return out;
+    return clientframe::ParseColumnWidths(value, static_cast<size_t>(ColumnCountOf(mode)));
 }
 
 } // namespace icmp

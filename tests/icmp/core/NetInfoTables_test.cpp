@@ -1,4 +1,5 @@
 #include "icmp/core/NetInfoTables.h"
+#include "clientframe/core/ColumnWidths.h"
 
 #include "icmp/core/TaskRules.h"
 
@@ -115,14 +116,15 @@ TEST(NetInfoTables, InfoNames) {
 }
 
 TEST(NetInfoTables, ColumnLayouts) {
-    EXPECT_EQ(icmp::ColumnsKey(icmp::InfoColumnsNumber(InfoGroup::Icmp), false), "Columns 1");
-    EXPECT_EQ(icmp::ColumnsKey(icmp::InfoColumnsNumber(InfoGroup::Udp), true), "Columns 2 (Maximized)");
-    EXPECT_EQ(icmp::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Icmp), 3),
+    EXPECT_EQ(clientframe::ColumnsKey(icmp::InfoColumnsNumber(InfoGroup::Icmp), false), "Columns 1");
+    EXPECT_EQ(clientframe::ColumnsKey(icmp::InfoColumnsNumber(InfoGroup::Udp), true),
+              "Columns 2 (Maximized)");
+    EXPECT_EQ(clientframe::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Icmp), 3),
               (std::vector<int>{299, 150, 150}));
-    EXPECT_EQ(icmp::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Tcp), 2),
+    EXPECT_EQ(clientframe::ParseColumnWidths(icmp::InfoDefaultColumns(InfoGroup::Tcp), 2),
               (std::vector<int>{299, 150}));
     // A missing or non-numeric entry: the caller measures the title.
-    EXPECT_EQ(icmp::ParseColumnWidths("12;abc", 3), (std::vector<int>{12, -1, -1}));
+    EXPECT_EQ(clientframe::ParseColumnWidths("12;abc", 3), (std::vector<int>{12, -1, -1}));
     const auto titles = icmp::InfoColumnTitles(InfoGroup::Icmp);
     EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.end()),
               (std::vector<std::string>{"Category", "Received", "Sent"}));
