@@ -31,8 +31,9 @@ CICMPWnd::~CICMPWnd() {
 
 bool CICMPWnd::Create() {
     if (!RegisterWindowClass(kWndClass)) return false;
-    if (!CreateEx(WS_EX_TOOLWINDOW, kWndClass, kWndClass, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr))
-        return false;
+    // Message-only: it only receives the socket's notifications. A hidden top-level window would
+    // cost the engine thread a display connection of its own under Wine at every run start.
+    if (!CreateEx(0, kWndClass, kWndClass, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)) return false;
     m_socket.reset(socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
     if (!m_socket) {
         m_engine.ReportError(app::SocketErrorReport("socket", WSAGetLastError()));
