@@ -127,7 +127,16 @@ void CSDIFrame::CreateBars() {
     // a transform) replaces the old kind's bars.
     if (!m_bars.Create(Hwnd(), m_record.kind))
         VX_TRACE("CSDIFrame::CreateBars() (#%d: Internal Error)", __LINE__);
+    m_buttonCommands = m_bars.ButtonCommands();
     HookFieldContextMenus();
+}
+
+void CSDIFrame::OnIdle() {
+    if (!m_view || !Hwnd()) return;
+    for (int command : m_buttonCommands) {
+        const CSDIView::CommandState state = m_view->GetCommandState(command);
+        m_bars.SetButtonState(command, state.enabled, state.checked);
+    }
 }
 
 void CSDIFrame::HookFieldContextMenus() {

@@ -9,6 +9,7 @@
 #include "toolbars/QZFrameBars.h"
 
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace clientframe {
@@ -24,6 +25,9 @@ public:
 
     // Accelerators of the kind; true when the message was consumed.
     bool PreTranslateMessage(MSG& msg);
+    // The thread has nothing else to do: the tool bar buttons take the states the view gives their
+    // commands (Go grey during a run, Stop grey without one, ...).
+    void OnIdle();
 
     [[nodiscard]] int Kind() const { return m_record.kind; }
     [[nodiscard]] CSDIView* View() const { return m_view.get(); }
@@ -56,7 +60,8 @@ private:
     void ToggleDropDown(bool first);
     void HookFieldContextMenus();
     void ShowAddressMenu(HWND field, POINT at);
-    static LRESULT CALLBACK FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR frame) noexcept;
+    static LRESULT CALLBACK FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id,
+                                          DWORD_PTR frame) noexcept;
 
     app::ClientRecord m_record;
     HWND m_mainWindow;
@@ -64,6 +69,7 @@ private:
     HACCEL m_accel = nullptr;
     HWND m_status = nullptr;
     toolbars::CQZFrameBars m_bars;
+    std::vector<int> m_buttonCommands; // of m_bars, taken when they are made
     std::unique_ptr<CSDIView> m_view;
     std::string m_pendingCommandLine;
     bool m_destroyed = false;

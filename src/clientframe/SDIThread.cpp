@@ -28,7 +28,9 @@ bool CSDIThread::Start() {
     return true;
 }
 
-void CSDIThread::PostQuit() const { PostThreadMsg(WM_QUIT, 0, 0); }
+void CSDIThread::PostQuit() const {
+    PostThreadMsg(WM_QUIT, 0, 0);
+}
 
 void CSDIThread::PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const {
     if (m_threadId) PostThreadMessageW(m_threadId, msg, wParam, lParam);
@@ -57,6 +59,9 @@ int CSDIThread::Run() {
             if (m_frame && m_frame->PreTranslateMessage(msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+            // Nothing more waiting: the buttons follow what the messages changed.
+            MSG next;
+            if (m_frame && !PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) m_frame->OnIdle();
         }
         code = static_cast<int>(msg.wParam);
     }

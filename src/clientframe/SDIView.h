@@ -83,6 +83,13 @@ public:
     // A popup of the frame's menu is about to open: derived views enable, disable and check their
     // own items in it. The base has nothing to set.
     virtual void UpdateMenuPopup(HMENU popup);
+    // The state of a tool bar button's command, asked whenever the client's thread has nothing
+    // else to do: Go while no run is active, Stop while one is; every other command enabled.
+    struct CommandState {
+        bool enabled = true;
+        bool checked = false;
+    };
+    [[nodiscard]] virtual CommandState GetCommandState(int id) const;
 
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }

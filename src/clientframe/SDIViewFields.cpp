@@ -400,6 +400,13 @@ bool CSDIView::OnViewCommand(int) {
 
 void CSDIView::UpdateMenuPopup(HMENU) {}
 
+CSDIView::CommandState CSDIView::GetCommandState(int id) const {
+    CommandState state;
+    if (id == kCmdGo) state.enabled = !m_running;
+    if (id == kCmdStop) state.enabled = m_running;
+    return state;
+}
+
 bool CSDIView::OnFrameCommand(WPARAM wParam, LPARAM lParam) {
     int id = LOWORD(wParam);
     int code = HIWORD(wParam);

@@ -181,6 +181,10 @@ void CToolBar::CheckButton(int command, bool check) const noexcept {
     Send(TB_CHECKBUTTON, static_cast<WPARAM>(command), MAKELPARAM(check ? TRUE : FALSE, 0));
 }
 
+bool CToolBar::IsButtonChecked(int command) const noexcept {
+    return Send(TB_ISBUTTONCHECKED, static_cast<WPARAM>(command)) != FALSE;
+}
+
 void CToolBar::SetRowHeight(int height) const noexcept {
     const LRESULT size = Send(TB_GETBUTTONSIZE);
     Send(TB_SETBUTTONSIZE, 0, MAKELPARAM(LOWORD(size), height));

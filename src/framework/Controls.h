@@ -93,6 +93,7 @@ public:
     void EnableButton(int command, bool enable) const noexcept;
     [[nodiscard]] bool IsButtonEnabled(int command) const noexcept;
     void CheckButton(int command, bool check) const noexcept;
+    [[nodiscard]] bool IsButtonChecked(int command) const noexcept;
 
     // Height of a row of buttons; SetRowHeight keeps the button width the bar chose.
     [[nodiscard]] int RowHeight() const noexcept { return HIWORD(Send(TB_GETBUTTONSIZE)); }

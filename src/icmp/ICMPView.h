@@ -48,6 +48,8 @@ public:
     [[nodiscard]] std::string SummaryText() const;
     // Loads the client's settings into the fields and options once the bars exist.
     void OnInitialUpdate() override;
+    // Go needs a host and no run or row lookup in progress; Stop also ends a row's lookup.
+    [[nodiscard]] CommandState GetCommandState(int id) const override;
 
 protected:
     // ---- What the derived view supplies ---------------------------------------------------------

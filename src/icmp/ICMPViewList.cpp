@@ -48,6 +48,7 @@ constexpr int kPacketSizeField = 2062;
 constexpr int kStartHopField = 2065;
 constexpr int kEndHopField = 2068;
 constexpr int kCmdGo = 33200;
+constexpr int kCmdStop = 33201;
 
 std::string KindName(int kind) {
     const clientframe::ClientKind* k = clientframe::FindClientKind(kind);
@@ -498,6 +499,14 @@ bool CICMPView::OnViewCommand(int id) {
     default:
         return CSDIView::OnViewCommand(id);
     }
+}
+
+CICMPView::CommandState CICMPView::GetCommandState(int id) const {
+    CommandState state = CSDIView::GetCommandState(id);
+    if (id == kCmdGo)
+        state.enabled = !IsRunning() && !m_lookupOutsideRun && !FieldText(clientframe::kHostField).empty();
+    if (id == kCmdStop) state.enabled = IsRunning() || m_lookupOutsideRun;
+    return state;
 }
 
 void CICMPView::UpdateMenuPopup(HMENU popup) {

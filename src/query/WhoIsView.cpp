@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr int kCmdGo = 33200;
 constexpr int kCmdSmart = 33305;
 constexpr int kCmdAddToSmartList = 33307;
 constexpr int kCmdSweep = 33311;
@@ -236,6 +237,16 @@ bool CWhoIsView::OnViewCommand(int id) {
     default:
         return CSocketView::OnViewCommand(id);
     }
+}
+
+CWhoIsView::CommandState CWhoIsView::GetCommandState(int id) const {
+    CommandState state = CSocketView::GetCommandState(id);
+    if (id == kCmdGo) {
+        const std::string server = FieldText(kServerField);
+        state.enabled =
+            state.enabled && !server.empty() && server != "Don't know" && !FieldText(kQueryField).empty();
+    }
+    return state;
 }
 
 void CWhoIsView::UpdateMenuPopup(HMENU popup) {

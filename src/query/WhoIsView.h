@@ -16,6 +16,8 @@ public:
 
     void OnInitialUpdate() override;
     void UpdateMenuPopup(HMENU popup) override;
+    // Go needs a query and a server that is known (not "Don't know").
+    [[nodiscard]] CommandState GetCommandState(int id) const override;
     // The title leaves out what Smart WhoIs shows in the host box instead of a server.
     [[nodiscard]] std::string AddressText() const override;
 

@@ -439,4 +439,25 @@ void CQZFrameBars::SetFieldsEnabled(bool enabled) noexcept {
     }
 }
 
+std::vector<int> CQZFrameBars::ButtonCommands() const {
+    std::vector<int> commands;
+    for (const Bar& bar : m_bars) {
+        for (int i = 0; i < bar.bar.ButtonCount(); ++i) {
+            TBBUTTON item{};
+            if (!bar.bar.GetItem(i, item) || (item.fsStyle & BTNS_SEP) || item.idCommand == 0) continue;
+            if (FindField(item.idCommand)) continue;
+            commands.push_back(item.idCommand);
+        }
+    }
+    return commands;
+}
+
+void CQZFrameBars::SetButtonState(int command, bool enabled, bool checked) const noexcept {
+    for (const Bar& bar : m_bars) {
+        if (bar.bar.CommandToIndex(command) < 0) continue;
+        if (bar.bar.IsButtonEnabled(command) != enabled) bar.bar.EnableButton(command, enabled);
+        if (bar.bar.IsButtonChecked(command) != checked) bar.bar.CheckButton(command, checked);
+    }
+}
+
 } // namespace toolbars

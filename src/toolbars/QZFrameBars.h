@@ -63,6 +63,12 @@ public:
     // Enables or disables every field and up-down (a run keeps the address bar from being edited).
     void SetFieldsEnabled(bool enabled) noexcept;
 
+    // The commands of the buttons on the bars (no separators, no field slots), in bar order.
+    [[nodiscard]] std::vector<int> ButtonCommands() const;
+    // Sets a button's enabled and checked state on every bar that has it; a state that is already
+    // so is left alone (no repaint).
+    void SetButtonState(int command, bool enabled, bool checked) const noexcept;
+
 private:
     struct Bar {
         int id = 0;

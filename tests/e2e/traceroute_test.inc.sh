@@ -103,6 +103,24 @@ check "Start Hop 2: the first row is #2, the second router ($got)" \
 vx_driver close VantorixWnd
 vx_wait_exit "$VX_LAST_PID" 30
 
+# The tool bar follows the run: Go grey and Stop live while the silent hop is waited for, then back.
+vx_reg_reset
+vx_start "Client=TraceRoute?Address=10.97.3.3?Timeout=2?Packets=2?Delay=100"
+vx_wait_main
+vx_driver wait "TraceRoute - 10.97.3.3" 20000
+check "idle: Go enabled, Stop disabled" test "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r') $(vx_driver button "TraceRoute - 10.97.3.3" 33201 | tr -d '\r')" = "enabled unchecked disabled unchecked"
+vx_driver command "TraceRoute - 10.97.3.3" 33200
+sleep 1
+check "running: Go disabled, Stop enabled" test "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r') $(vx_driver button "TraceRoute - 10.97.3.3" 33201 | tr -d '\r')" = "disabled unchecked enabled unchecked"
+wait_rows "TraceRoute - 10.97.3.3" 'Echo Reply' >/dev/null
+for _ in $(seq 1 50); do
+  [ "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r')" = "enabled unchecked" ] && break
+  sleep 0.2
+done
+check "after the run: Go enabled, Stop disabled" test "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r') $(vx_driver button "TraceRoute - 10.97.3.3" 33201 | tr -d '\r')" = "enabled unchecked disabled unchecked"
+vx_driver close VantorixWnd
+vx_wait_exit "$VX_LAST_PID" 30
+
 # A first hop beyond the last: nothing to trace, and the user is told why.
 vx_reg_reset
 vx_start "Client=TraceRoute?Address=10.97.3.2?Start Hop=5?End Hop=3?Activate"

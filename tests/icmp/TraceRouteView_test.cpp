@@ -58,3 +58,23 @@ TEST_F(TraceRouteViewTest, AFirstHopBeyondTheLastTracesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The tool bar's Go and Stop follow the view: Go needs a host and no run, Stop a run.
+TEST_F(TraceRouteViewTest, GoAndStopFollowTheRun) {
+    Open("Delay=0?Timeout=2?Resolve Hostnames=FALSE");
+    auto state = [&](int id) {
+        const auto s = view->GetCommandState(id);
+        return std::string(s.enabled ? "on" : "off");
+    };
+    EXPECT_EQ(state(33200) + state(33201), "offoff"); // no host yet
+    frame->Type(2001, "127.0.0.1");
+    EXPECT_EQ(state(33200) + state(33201), "onoff");
+    frame->Command(33200);
+    EXPECT_EQ(state(33200) + state(33201), "offon");
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(state(33200) + state(33201), "onoff");
+}
+
+} // namespace

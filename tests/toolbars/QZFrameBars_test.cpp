@@ -561,6 +561,28 @@ TEST_P(BarsTest, FieldsAreEnabledAndDisabledTogether) {
     }
 }
 
+// The buttons whose state follows the view: every command button, no separator or field slot; a
+// state set is the state read back, on the bar that has the button.
+TEST_P(BarsTest, ButtonStatesAreSetOnTheirButtons) {
+    const std::vector<int> commands = bars.ButtonCommands();
+    for (int command : commands) {
+        EXPECT_NE(command, 0);
+        EXPECT_EQ(bars.FieldWindow(command), nullptr) << command;
+    }
+    if (kind->addressFields.empty() && kind->spinFields.empty()) return;
+    ASSERT_NE(std::find(commands.begin(), commands.end(), 33200), commands.end()) << "Go";
+    for (bool enabled : {false, true})
+        for (bool checked : {true, false}) {
+            bars.SetButtonState(33200, enabled, checked);
+            for (int barId : bars.BarIds()) {
+                const fw::CToolBar bar(bars.BarWindow(barId));
+                if (bar.CommandToIndex(33200) < 0) continue;
+                EXPECT_EQ(bar.IsButtonEnabled(33200), enabled);
+                EXPECT_EQ(bar.IsButtonChecked(33200), checked);
+            }
+        }
+}
+
 TEST_P(BarsTest, FieldNotificationsAndButtonClicksReachTheFrame) {
     for (const SpinField& f : kind->spinFields) {
         fw::CControl(bars.FieldWindow(f.editId)).SetText("7");

@@ -19,6 +19,8 @@
 //                                   pane: RICHEDIT50W)
 //   vxdriver cells TITLE N           prints the rows of the N-th list view (0 first) inside the first
 //                                   window titled TITLE, cells separated by tabs
+//   vxdriver button TITLE COMMAND   prints the state of a tool bar button of the first window titled
+//                                   TITLE: "enabled|disabled checked|unchecked"
 //   vxdriver timerun TITLE FIELD N  N times: posts Go to the first window titled TITLE and measures
 //                                   until its control FIELD (disabled during a run) is enabled
 //                                   again; prints each time and the median in ms
@@ -288,6 +290,25 @@ int TimeRuns(const std::wstring& title, int fieldId, int rounds) {
     return 0;
 }
 
+// The state of a tool bar button of the first window titled TITLE: "enabled"/"disabled" and
+// "checked"/"unchecked" (tool bar state messages carry no pointers, so they cross processes).
+int PrintButton(const std::wstring& title, int command) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    for (int n = 0;; ++n) {
+        NthSearch search{TOOLBARCLASSNAMEW, n, nullptr};
+        EnumChildWindows(all.front(), &MatchNth, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) return 1;
+        if (SendMessageW(search.found, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0) < 0) continue;
+        const bool enabled =
+            SendMessageW(search.found, TB_ISBUTTONENABLED, static_cast<WPARAM>(command), 0) != 0;
+        const bool checked =
+            SendMessageW(search.found, TB_ISBUTTONCHECKED, static_cast<WPARAM>(command), 0) != 0;
+        std::printf("%s %s\n", enabled ? "enabled" : "disabled", checked ? "checked" : "unchecked");
+        return 0;
+    }
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -312,6 +333,7 @@ int wmain(int argc, wchar_t** argv) {
                     IsWindowVisible(all.front()) ? 1 : 0);
         return 0;
     }
+    if (cmd == L"button" && argc >= 4) return PrintButton(title, static_cast<int>(Number(argv[3])));
     if (cmd == L"timerun" && argc >= 5)
         return TimeRuns(title, static_cast<int>(Number(argv[3])), static_cast<int>(Number(argv[4])));
     if (cmd == L"timenew" && argc >= 4)
