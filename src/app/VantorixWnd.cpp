@@ -1,5 +1,7 @@
 #include "app/VantorixWnd.h"
 
+#include "resource.h"
+
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "app/core/CommandLine.h"
@@ -22,14 +24,6 @@ constexpr int kMainIcon = 150;
 constexpr int kTrayMenu = 210;
 enum Flash { kSchedulerFlash = 0, kMailFlash = 1, kTimeFlash = 2 };
 constexpr int kFlashIcon[3] = {161, 160, 157};
-
-// Commands the main window carries out (tray menu and routed client commands).
-constexpr int kCmdExit = 32700;
-constexpr int kCmdCloseAll = 33214;
-constexpr int kCmdOptions = 33202;
-constexpr int kCmdAbout = 33203;
-constexpr int kCmdEnableScheduler = 33350;
-constexpr int kCmdMarkMailRead = 33369;
 
 platform::ISettings* Store() {
     auto* a = AppIfAny();
@@ -67,7 +61,8 @@ bool CVantorixWnd::Create(const std::string& commandLine) {
     if (!RegisterWindowClass(kClassName)) return false;
     m_initialCommandLine = commandLine;
     // A top-level window (not message-only) so that a second start can find it by its title.
-    if (!CreateEx(WS_EX_TOOLWINDOW, kClassName, kTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr)) return false;
+    if (!CreateEx(WS_EX_TOOLWINDOW, kClassName, kTitle, WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr))
+        return false;
     PostMessageW(Hwnd(), msg::Initialize, 0, 0);
     return true;
 }
@@ -98,8 +93,9 @@ void CVantorixWnd::OnStartClient(const std::string& commandLine) {
 }
 
 void CVantorixWnd::NewClient(int kind) {
-    bool background = BooleanIntValue(FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
-                      FilterCommandLine(m_commandLine, "Run In Background").has_value();
+    bool background =
+        BooleanIntValue(FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
+        FilterCommandLine(m_commandLine, "Run In Background").has_value();
     auto index = m_registry.Add(kind, background);
     if (!index) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error)", __LINE__);
@@ -152,7 +148,8 @@ void CVantorixWnd::OnTerminateClient(WPARAM index, LPARAM serial) {
 }
 
 void CVantorixWnd::OnCloseWindows(int filter) {
-    for (int index : m_registry.ClientsToClose(filter)) TerminateClient(index);
+    for (int index : m_registry.ClientsToClose(filter))
+        TerminateClient(index);
 }
 
 void CVantorixWnd::OnRefreshWindowList() {
@@ -295,12 +292,15 @@ void CVantorixWnd::ShowTrayMenu() {
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
     if (popup) {
-        EnableMenuItem(popup, kCmdCloseAll, MF_BYCOMMAND | (m_registry.Empty() ? MF_GRAYED : MF_ENABLED));
+        EnableMenuItem(popup, ID_WINDOW_CLOSE_ALL,
+                       MF_BYCOMMAND | (m_registry.Empty() ? MF_GRAYED : MF_ENABLED));
         if (HMENU sched = FindPopupByText(popup, L"&Scheduler"))
-            CheckMenuItem(sched, kCmdEnableScheduler, MF_BYCOMMAND | (m_schedulerEnabled ? MF_CHECKED : MF_UNCHECKED));
+            CheckMenuItem(sched, ID_SCHEDULER_ENABLE,
+                          MF_BYCOMMAND | (m_schedulerEnabled ? MF_CHECKED : MF_UNCHECKED));
         HMENU windows = CreatePopupMenu();
         if (OnGetWindowListMenu(0, windows) > 0)
-            InsertMenuW(popup, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(windows), L"&Switch To ...");
+            InsertMenuW(popup, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(windows),
+                        L"&Switch To ...");
         else
             DestroyMenu(windows);
         POINT pt;
@@ -355,8 +355,8 @@ void CVantorixWnd::ShowPlaceholder(const wchar_t* title) {
     int slot = std::wcscmp(title, L"About Vantorix") == 0 ? 0 : std::wcscmp(title, L"Options") == 0 ? 1 : 2;
     HWND& h = m_placeholders[slot];
     if (!h || !IsWindow(h))
-        h = CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 200, 200, 360, 200, nullptr,
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
+        h = CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 200, 200, 360, 200,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!h) return;
     ShowWindow(h, IsIconic(h) ? SW_RESTORE : SW_SHOW);
     SetForegroundWindow(h);
@@ -374,22 +374,22 @@ void CVantorixWnd::OnCommand(int id) {
         return;
     }
     switch (id) {
-    case kCmdCloseAll:
+    case ID_WINDOW_CLOSE_ALL:
         OnCloseWindows(kCloseAll);
         break;
-    case kCmdOptions:
+    case ID_OPTIONS:
         ShowPlaceholder(L"Options");
         break;
-    case kCmdAbout:
+    case ID_HELP_ABOUT:
         ShowPlaceholder(L"About Vantorix");
         break;
-    case kCmdEnableScheduler:
+    case ID_SCHEDULER_ENABLE:
         m_schedulerEnabled = !m_schedulerEnabled;
         if (auto* s = Store()) s->WriteInt("Scheduler", "Enable", m_schedulerEnabled ? 1 : 0);
         break;
-    case kCmdMarkMailRead:
+    case ID_MAIL_MARK_READ:
         break; // the notified-mail list arrives with the mail checker
-    case kCmdExit:
+    case ID_FILE_CLOSE:
         ExitProgram();
         break;
     default:
@@ -458,8 +458,8 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return 0;
     case msg::SetActiveClient:
         if (m_registry.SetActive(static_cast<int>(wParam), static_cast<int>(lParam)))
-            VX_TRACE("CVantorixWnd::OnSetActiveClient() (#%d: client %d, kind %d)", __LINE__, static_cast<int>(wParam),
-                     static_cast<int>(lParam));
+            VX_TRACE("CVantorixWnd::OnSetActiveClient() (#%d: client %d, kind %d)", __LINE__,
+                     static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
     case msg::ActivateClient:
         OnActivateClient(static_cast<int>(wParam));

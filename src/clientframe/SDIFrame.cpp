@@ -22,18 +22,6 @@ constexpr wchar_t kFrameClass[] = L"VantorixFrame";
 constexpr int kViewId = 0xE900; // the frame's first pane
 constexpr int kIconId = 150;
 
-// Command ids the frame handles itself.
-constexpr int kCmdExit = 32700;
-constexpr int kCmdExitProgram = 33206;
-constexpr int kCmdCloseAll = 33214;
-constexpr int kCmdCloseClients = 33324;
-constexpr int kCmdCloseLikeThis = 33325;
-constexpr int kCmdDropDownFirst = 33150;
-constexpr int kCmdDropDownSecond = 33151;
-constexpr int kCmdOptions = 33202;
-constexpr int kCmdAbout = 33203;
-constexpr int kCmdDiagnostic = 33211;
-
 // A named CALLBACK: a lambda has the wrong calling convention for the 32-bit build.
 BOOL CALLBACK AddScreen(HMONITOR, HDC, LPRECT r, LPARAM p) {
     reinterpret_cast<std::vector<PlacementRect>*>(p)->push_back({r->left, r->top, r->right, r->bottom});
@@ -311,32 +299,32 @@ void CSDIFrame::OnCommand(int id) {
         return;
     }
     switch (id) {
-    case kCmdExit:
+    case ID_FILE_CLOSE:
         PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
         break;
-    case kCmdExitProgram:
+    case ID_APP_EXIT:
         PostThreadMessageW(GetWindowThreadProcessId(m_mainWindow, nullptr), WM_QUIT, 0, 0);
         break;
-    case kCmdCloseAll:
+    case ID_WINDOW_CLOSE_ALL:
         post(msg::CloseWindows, app::kCloseAll, 0);
         break;
-    case kCmdCloseClients:
+    case ID_WINDOW_CLOSE_CLIENTS:
         post(msg::CloseWindows, app::kCloseAllButWindowList, 0);
         break;
-    case kCmdCloseLikeThis:
+    case ID_WINDOW_CLOSE_LIKE_THIS:
         post(msg::CloseWindows, static_cast<WPARAM>(m_record.kind), 0);
         break;
-    case kCmdDropDownFirst:
-    case kCmdDropDownSecond:
-        ToggleDropDown(id == kCmdDropDownFirst);
+    case ID_OPEN_FIRST_FIELD:
+    case ID_OPEN_SECOND_FIELD:
+        ToggleDropDown(id == ID_OPEN_FIRST_FIELD);
         break;
-    case kCmdOptions:
+    case ID_OPTIONS:
         post(msg::ShowOptions, 0, 0);
         break;
-    case kCmdAbout:
+    case ID_HELP_ABOUT:
         post(msg::ShowAbout, 0, 0);
         break;
-    case kCmdDiagnostic:
+    case ID_HELP_DIAGNOSTICS:
         post(msg::ShowDiagnostic, 0, 0);
         break;
     default:

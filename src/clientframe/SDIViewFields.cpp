@@ -3,6 +3,8 @@
 // commands, and the routing of the frame's commands and notifications.
 #include "clientframe/SDIView.h"
 
+#include "resource.h"
+
 #include "app/Messages.h"
 #include "clientframe/core/AddressFilter.h"
 #include "clientframe/core/ClientKinds.h"
@@ -16,16 +18,6 @@
 namespace clientframe {
 
 namespace {
-
-constexpr int kCmdGo = 33200;
-constexpr int kCmdStop = 33201;
-constexpr int kCmdNewDropDown = 32950;
-constexpr int kCmdTransformDropDown = 33000;
-constexpr int kCmdCopy = 57634;
-constexpr int kCmdContextCopy = 33330;
-constexpr int kCmdCut = 57635;
-constexpr int kCmdPaste = 57637;
-constexpr int kCmdDelete = 33216;
 
 bool IsHostListField(int id) {
     return id == kHostField || id == kServerField;
@@ -301,7 +293,7 @@ void CSDIView::ShowDropDownMenu(int command, const RECT& anchor) {
     if (!menu) return;
     for (const ClientKind& kind : AllClientKinds()) {
         if (kind.transformCommand == 0) continue; // kinds 151 to 160
-        bool isNew = command == kCmdNewDropDown;
+        bool isNew = command == ID_NEW_BUTTON;
         std::string text = isNew ? NewMenuText(kind.id) : TransformMenuText(kind.id);
         UINT flags = MF_STRING | (!isNew && kind.id == m_kind ? MF_CHECKED : 0);
         AppendMenuW(menu, flags, static_cast<UINT_PTR>(isNew ? kind.newCommand : kind.transformCommand),
@@ -369,24 +361,24 @@ void CSDIView::EditDelete() {
 
 bool CSDIView::OnCommand(int id) {
     switch (id) {
-    case kCmdGo:
+    case ID_CLIENT_GO:
         Go();
         return true;
-    case kCmdStop:
+    case ID_CLIENT_STOP:
         m_stopRequested = true;
         PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
         return true;
-    case kCmdCopy:
-    case kCmdContextCopy:
+    case ID_EDIT_COPY:
+    case ID_CONTEXT_COPY:
         EditCopy();
         return true;
-    case kCmdCut:
+    case ID_EDIT_CUT:
         EditCut();
         return true;
-    case kCmdPaste:
+    case ID_EDIT_PASTE:
         EditPaste();
         return true;
-    case kCmdDelete:
+    case ID_EDIT_DELETE:
         EditDelete();
         return true;
     default:
@@ -402,8 +394,8 @@ void CSDIView::UpdateMenuPopup(HMENU) {}
 
 CSDIView::CommandState CSDIView::GetCommandState(int id) const {
     CommandState state;
-    if (id == kCmdGo) state.enabled = !m_running;
-    if (id == kCmdStop) state.enabled = m_running;
+    if (id == ID_CLIENT_GO) state.enabled = !m_running;
+    if (id == ID_CLIENT_STOP) state.enabled = m_running;
     return state;
 }
 
@@ -416,7 +408,7 @@ bool CSDIView::OnFrameCommand(WPARAM wParam, LPARAM lParam) {
         OnAddressBarNotify(id, code);
         return true;
     }
-    if (id == kCmdNewDropDown || id == kCmdTransformDropDown) {
+    if (id == ID_NEW_BUTTON || id == ID_TRANSFORM_BUTTON) {
         // A click on the button itself opens its menu as the arrow does, under the button.
         RECT anchor{};
         auto bar = reinterpret_cast<HWND>(lParam);
@@ -439,7 +431,7 @@ std::optional<LRESULT> CSDIView::OnFrameNotify(const NMHDR& header) {
     const auto& tb = reinterpret_cast<const NMTOOLBARW&>(header);
     RECT anchor = tb.rcButton;
     MapWindowPoints(header.hwndFrom, nullptr, reinterpret_cast<POINT*>(&anchor), 2);
-    if (tb.iItem != kCmdNewDropDown && tb.iItem != kCmdTransformDropDown) {
+    if (tb.iItem != ID_NEW_BUTTON && tb.iItem != ID_TRANSFORM_BUTTON) {
         if (OnToolbarDropDown(tb.iItem, anchor)) return TBDDRET_DEFAULT;
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 // the view.
 #include "clientframe/SDIView.h"
 
+#include "resource.h"
+
 #include "app/TraceFile.h"
 
 #include "app/Messages.h"
@@ -14,10 +16,6 @@
 #include <ctime>
 
 namespace clientframe {
-
-namespace {
-constexpr int kCmdExit = 32700;
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Task parameters
@@ -188,7 +186,7 @@ void CSDIView::Stop() {
         if (mainThread) PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
     } else if (m_quitClient) {
         if (HWND frame = m_host ? m_host->FrameWindow() : nullptr)
-            PostMessageW(frame, WM_COMMAND, kCmdExit, 0);
+            PostMessageW(frame, WM_COMMAND, ID_FILE_CLOSE, 0);
     }
 }
 

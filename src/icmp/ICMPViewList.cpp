@@ -1,6 +1,8 @@
 // The ICMP view base: report-list rows and columns, the summary line, the tasks' host-name lookups,
 // the Options and View commands, and the results files (File Save and the run-end file).
 #include "icmp/ICMPView.h"
+
+#include "resource.h"
 #include "icmp/core/ReplyTexts.h"
 
 #include "app/Messages.h"
@@ -28,18 +30,6 @@ constexpr int kSummaryId = 1001;
 constexpr int kContextMenu = 204;
 constexpr int kSummaryHeight = 16;
 
-constexpr int kCmdDontFragment = 33204;
-constexpr int kCmdResolve = 33205;
-constexpr int kCmdGridLines = 33217;
-constexpr int kCmdViewSelect = 33230;
-constexpr int kCmdViewNormal = 33231;
-constexpr int kCmdViewAdvanced = 33232;
-constexpr int kCmdRawSockets = 33327;
-constexpr int kCmdIcmpDll = 33328;
-constexpr int kCmdIcmpStatistics = 33374;
-constexpr int kCmdBackgroundPriority = 33376;
-constexpr int kCmdFileSave = 57603;
-constexpr int kCmdTransformNetInfo = 33009;
 constexpr int kTasksField = 2050;
 constexpr int kTimeoutField = 2053;
 constexpr int kDelayField = 2056;
@@ -47,8 +37,6 @@ constexpr int kPacketsField = 2059;
 constexpr int kPacketSizeField = 2062;
 constexpr int kStartHopField = 2065;
 constexpr int kEndHopField = 2068;
-constexpr int kCmdGo = 33200;
-constexpr int kCmdStop = 33201;
 
 std::string KindName(int kind) {
     const clientframe::ClientKind* k = clientframe::FindClientKind(kind);
@@ -364,7 +352,7 @@ void CICMPView::ProcessCommandLine(const std::string& commandLine) {
     ApplySettings(s);
     CSDIView::ProcessCommandLine(commandLine);
     // Started by a command line with Activate: the run begins once the window is up.
-    if (ActivateFlag()) PostMessageW(Hwnd(), WM_COMMAND, kCmdGo, 0);
+    if (ActivateFlag()) PostMessageW(Hwnd(), WM_COMMAND, ID_CLIENT_GO, 0);
 }
 
 void CICMPView::ApplySettings(const IcmpSettings& s) {
@@ -454,46 +442,46 @@ void CICMPView::SetViewMode(ViewMode mode) {
 bool CICMPView::OnViewCommand(int id) {
     const bool idle = !IsRunning();
     switch (id) {
-    case kCmdDontFragment:
+    case ID_ICMP_DONT_FRAGMENT:
         if (idle) m_options.dontFragment = !m_options.dontFragment;
         return true;
-    case kCmdResolve:
+    case ID_OPTIONS_RESOLVE_HOSTNAMES:
         if (idle) m_options.resolve = !m_options.resolve;
         return true;
-    case kCmdRawSockets:
+    case ID_ICMP_RAW_SOCKETS:
         if (idle) SetImplementation("Raw Sockets");
         return true;
-    case kCmdIcmpDll:
+    case ID_ICMP_DLL:
         if (idle) SetImplementation("ICMP.DLL");
         return true;
-    case kCmdBackgroundPriority:
+    case ID_ICMP_BACKGROUND_PRIORITY:
         if (idle) m_options.backgroundPriority = !m_options.backgroundPriority;
         return true;
-    case kCmdIcmpStatistics:
+    case ID_ICMP_STATISTICS:
         if (idle && Host()) {
             // The NetInfo view that takes this client's place shows the ICMP counters at once.
             Host()->SetNextTransformCommandLine("Activate=TRUE?Info=ICMP Statistics");
-            PostMessageW(Host()->FrameWindow(), WM_COMMAND, kCmdTransformNetInfo, 0);
+            PostMessageW(Host()->FrameWindow(), WM_COMMAND, ID_TRANSFORM_NETINFO, 0);
         }
         return true;
-    case kCmdViewNormal:
-    case kCmdViewAdvanced:
-    case kCmdViewSelect:
+    case ID_VIEW_NORMAL:
+    case ID_VIEW_ADVANCED:
+    case ID_VIEW_SELECT:
         if (idle) {
-            ViewMode next = id == kCmdViewNormal                 ? ViewMode::Normal
-                            : id == kCmdViewAdvanced             ? ViewMode::Advanced
+            ViewMode next = id == ID_VIEW_NORMAL                 ? ViewMode::Normal
+                            : id == ID_VIEW_ADVANCED             ? ViewMode::Advanced
                             : m_options.mode == ViewMode::Normal ? ViewMode::Advanced
                                                                  : ViewMode::Normal;
             if (next != m_options.mode) SetViewMode(next);
         }
         return true;
-    case kCmdGridLines:
+    case ID_VIEW_GRID_LINES:
         m_options.gridLines = !m_options.gridLines;
         if (auto* list = ReportList(1))
             SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
                          m_options.gridLines ? LVS_EX_GRIDLINES : 0);
         return true;
-    case kCmdFileSave:
+    case ID_FILE_SAVE:
         if (idle) SaveResultsAs();
         return true;
     default:
@@ -503,9 +491,9 @@ bool CICMPView::OnViewCommand(int id) {
 
 CICMPView::CommandState CICMPView::GetCommandState(int id) const {
     CommandState state = CSDIView::GetCommandState(id);
-    if (id == kCmdGo)
+    if (id == ID_CLIENT_GO)
         state.enabled = !IsRunning() && !m_lookupOutsideRun && !FieldText(clientframe::kHostField).empty();
-    if (id == kCmdStop) state.enabled = IsRunning() || m_lookupOutsideRun;
+    if (id == ID_CLIENT_STOP) state.enabled = IsRunning() || m_lookupOutsideRun;
     return state;
 }
 
@@ -514,22 +502,22 @@ void CICMPView::UpdateMenuPopup(HMENU popup) {
     const struct {
         int id;
         bool checked;
-    } items[] = {{kCmdDontFragment, m_options.dontFragment},
-                 {kCmdResolve, m_options.resolve},
-                 {kCmdRawSockets, IsRawSockets(m_options.implementation)},
-                 {kCmdIcmpDll, !IsRawSockets(m_options.implementation)},
-                 {kCmdBackgroundPriority, m_options.backgroundPriority},
-                 {kCmdViewNormal, m_options.mode == ViewMode::Normal},
-                 {kCmdViewAdvanced, m_options.mode == ViewMode::Advanced},
-                 {kCmdGridLines, m_options.gridLines}};
+    } items[] = {{ID_ICMP_DONT_FRAGMENT, m_options.dontFragment},
+                 {ID_OPTIONS_RESOLVE_HOSTNAMES, m_options.resolve},
+                 {ID_ICMP_RAW_SOCKETS, IsRawSockets(m_options.implementation)},
+                 {ID_ICMP_DLL, !IsRawSockets(m_options.implementation)},
+                 {ID_ICMP_BACKGROUND_PRIORITY, m_options.backgroundPriority},
+                 {ID_VIEW_NORMAL, m_options.mode == ViewMode::Normal},
+                 {ID_VIEW_ADVANCED, m_options.mode == ViewMode::Advanced},
+                 {ID_VIEW_GRID_LINES, m_options.gridLines}};
     for (const auto& item : items) {
         CheckMenuItem(popup, static_cast<UINT>(item.id),
                       MF_BYCOMMAND | (item.checked ? MF_CHECKED : MF_UNCHECKED));
-        if (item.id != kCmdGridLines)
+        if (item.id != ID_VIEW_GRID_LINES)
             EnableMenuItem(popup, static_cast<UINT>(item.id), MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
     }
-    EnableMenuItem(popup, kCmdIcmpStatistics, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(popup, kCmdFileSave, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, ID_ICMP_STATISTICS, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, ID_FILE_SAVE, MF_BYCOMMAND | (idle ? MF_ENABLED : MF_GRAYED));
 }
 
 // ---------------------------------------------------------------------------------------------

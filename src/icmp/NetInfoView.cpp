@@ -1,5 +1,7 @@
 #include "icmp/NetInfoView.h"
 
+#include "resource.h"
+
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "app/core/CommandLine.h"
@@ -14,8 +16,6 @@ namespace {
 
 constexpr const char* kSection = "NetInfo";
 constexpr int kInfoField = clientframe::kInfoField;
-constexpr int kCmdGo = 33200;
-constexpr int kCmdGridLines = 33217;
 
 const char* SourceName(icmp::CounterSource source) {
     return source == icmp::CounterSource::Agent ? "INETMIB1.DLL" : "IP Helper";
@@ -139,7 +139,7 @@ void CNetInfoView::ProcessCommandLine(const std::string& commandLine) {
     }
     CSDIView::ProcessCommandLine(commandLine);
     // Started by a command line with Activate: the query runs once the window is up.
-    if (ActivateFlag()) PostMessageW(Hwnd(), WM_COMMAND, kCmdGo, 0);
+    if (ActivateFlag()) PostMessageW(Hwnd(), WM_COMMAND, ID_CLIENT_GO, 0);
 }
 
 bool CNetInfoView::OnPrepareNextQuery(bool first) {
@@ -202,7 +202,7 @@ void CNetInfoView::SetGridLines(bool on) {
 }
 
 bool CNetInfoView::OnViewCommand(int id) {
-    if (id == kCmdGridLines) {
+    if (id == ID_VIEW_GRID_LINES) {
         SetGridLines(!m_gridLines);
         return true;
     }
@@ -211,7 +211,7 @@ bool CNetInfoView::OnViewCommand(int id) {
 
 void CNetInfoView::UpdateMenuPopup(HMENU popup) {
     CSDIView::UpdateMenuPopup(popup);
-    CheckMenuItem(popup, kCmdGridLines, MF_BYCOMMAND | (m_gridLines ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(popup, ID_VIEW_GRID_LINES, MF_BYCOMMAND | (m_gridLines ? MF_CHECKED : MF_UNCHECKED));
 }
 
 LRESULT CNetInfoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,19 +1,20 @@
 #include "icmp/PingView.h"
 
+#include "resource.h"
+
 #include "clientframe/core/TargetInput.h"
 #include "platform/FileSystem.h"
 
 namespace {
 
 constexpr int kPacketsField = 2059;
-constexpr int kCmdContinuous = 33375;
 
 } // namespace
 
 CPingView::CPingView() : CICMPView(151, icmp::IcmpMode::Ping) {}
 
 bool CPingView::OnViewCommand(int id) {
-    if (id == kCmdContinuous) {
+    if (id == ID_PING_CONTINUOUS) {
         if (!IsRunning()) {
             m_options.continuous = !m_options.continuous;
             UpdateFieldStates();
@@ -25,8 +26,9 @@ bool CPingView::OnViewCommand(int id) {
 
 void CPingView::UpdateMenuPopup(HMENU popup) {
     CICMPView::UpdateMenuPopup(popup);
-    CheckMenuItem(popup, kCmdContinuous, MF_BYCOMMAND | (m_options.continuous ? MF_CHECKED : MF_UNCHECKED));
-    EnableMenuItem(popup, kCmdContinuous, MF_BYCOMMAND | (IsRunning() ? MF_GRAYED : MF_ENABLED));
+    CheckMenuItem(popup, ID_PING_CONTINUOUS,
+                  MF_BYCOMMAND | (m_options.continuous ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(popup, ID_PING_CONTINUOUS, MF_BYCOMMAND | (IsRunning() ? MF_GRAYED : MF_ENABLED));
 }
 
 void CPingView::UpdateFieldStates() {

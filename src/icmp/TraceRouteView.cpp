@@ -1,17 +1,13 @@
 #include "icmp/TraceRouteView.h"
 
-namespace {
-
-constexpr int kCmdSelectInputFile = 33215;
-
-} // namespace
+#include "resource.h"
 
 CTraceRouteView::CTraceRouteView() : CICMPView(152, icmp::IcmpMode::TraceRoute) {}
 
 void CTraceRouteView::UpdateMenuPopup(HMENU popup) {
     CICMPView::UpdateMenuPopup(popup);
     // A trace follows the route to one host: an input file of hosts has no meaning here.
-    EnableMenuItem(popup, kCmdSelectInputFile, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(popup, ID_EDIT_SELECT_FILE, MF_BYCOMMAND | MF_GRAYED);
 }
 
 std::vector<std::string> CTraceRouteView::HeaderParameterLines() const {

@@ -2,6 +2,8 @@
 // end, and the results files. The probes themselves are in PortScannerViewNet.cpp.
 #include "portscanner/PortScannerView.h"
 
+#include "resource.h"
+
 #include "app/Messages.h"
 #include "app/TraceFile.h"
 #include "app/Vantorix.h"
@@ -25,11 +27,6 @@ constexpr int kTimeoutField = 2053;
 constexpr int kDelayField = 2056;
 constexpr int kHostFieldId = 2001;
 constexpr int kPortFieldId = 2005;
-
-constexpr int kCmdResolveHostnames = 33205;
-constexpr int kCmdResolveServices = 33303;
-constexpr int kCmdGridLines = 33217;
-constexpr int kCmdSave = 57603;
 
 constexpr int kColumnCount = 6;
 constexpr int kDefaultWidths[kColumnCount] = {100, 150, 40, 60, 120, 129};
@@ -153,9 +150,9 @@ void CPortScannerView::UpdateMenuChecks() {
     auto check = [&](int id, bool on) {
         CheckMenuItem(menu, static_cast<UINT>(id), on ? MF_CHECKED : MF_UNCHECKED);
     };
-    check(kCmdResolveHostnames, m_settings.resolveHostnames);
-    check(kCmdResolveServices, m_settings.resolveServices);
-    check(kCmdGridLines, m_settings.gridLines);
+    check(ID_OPTIONS_RESOLVE_HOSTNAMES, m_settings.resolveHostnames);
+    check(ID_PORTSCANNER_RESOLVE_SERVICES, m_settings.resolveServices);
+    check(ID_VIEW_GRID_LINES, m_settings.gridLines);
 }
 
 void CPortScannerView::ApplyGridLines() {
@@ -224,20 +221,20 @@ void CPortScannerView::ProcessCommandLine(const std::string& commandLine) {
 
 bool CPortScannerView::OnViewCommand(int id) {
     switch (id) {
-    case kCmdResolveHostnames:
+    case ID_OPTIONS_RESOLVE_HOSTNAMES:
         m_settings.resolveHostnames = !m_settings.resolveHostnames;
         UpdateMenuChecks();
         return true;
-    case kCmdResolveServices:
+    case ID_PORTSCANNER_RESOLVE_SERVICES:
         m_settings.resolveServices = !m_settings.resolveServices;
         UpdateMenuChecks();
         return true;
-    case kCmdGridLines:
+    case ID_VIEW_GRID_LINES:
         m_settings.gridLines = !m_settings.gridLines;
         ApplyGridLines();
         UpdateMenuChecks();
         return true;
-    case kCmdSave:
+    case ID_FILE_SAVE:
         SaveAs();
         return true;
     default:

@@ -1,13 +1,11 @@
 // The Finger client: its settings, task keys, verbose request and results-file lines.
 #include "query/FingerView.h"
 
+#include "resource.h"
+
 #include "app/Vantorix.h"
 #include "app/TraceFile.h"
 #include "clientframe/core/ClientKinds.h"
-
-namespace {
-constexpr int kCmdVerbose = 33301;
-} // namespace
 
 CFingerView::CFingerView() : CSocketView(153) {}
 
@@ -72,7 +70,7 @@ bool CFingerView::WriteFileHeader(HANDLE file, std::string_view title) {
 }
 
 bool CFingerView::OnViewCommand(int id) {
-    if (id == kCmdVerbose) {
+    if (id == ID_OPTIONS_VERBOSE) {
         m_verbose = !m_verbose;
         SaveSettings();
         return true;
@@ -82,5 +80,5 @@ bool CFingerView::OnViewCommand(int id) {
 
 void CFingerView::UpdateMenuPopup(HMENU popup) {
     CSocketView::UpdateMenuPopup(popup);
-    CheckMenuItem(popup, kCmdVerbose, MF_BYCOMMAND | (m_verbose ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(popup, ID_OPTIONS_VERBOSE, MF_BYCOMMAND | (m_verbose ? MF_CHECKED : MF_UNCHECKED));
 }

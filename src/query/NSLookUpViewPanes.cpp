@@ -2,6 +2,8 @@
 // server box, its settings, menu items and File Save.
 #include "query/NSLookUpView.h"
 
+#include "resource.h"
+
 #include "app/Vantorix.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -11,18 +13,6 @@
 #include <commctrl.h>
 
 namespace {
-
-constexpr int kCmdVerbose = 33301;
-constexpr int kCmdRecursion = 33312;
-constexpr int kCmdUdp = 33313;
-constexpr int kCmdTcp = 33314;
-constexpr int kCmdViews = 33230;
-constexpr int kCmdNormalView = 33231;
-constexpr int kCmdListView = 59410;
-constexpr int kCmdAddressView = 33233;
-constexpr int kCmdGridLines = 33217;
-constexpr int kCmdLocalInfo = 33329;
-constexpr int kCmdSave = 57603;
 
 constexpr const char* kListColumns[] = {"Server", "Name", "Type", "Data"};
 constexpr const char* kAddressColumns[] = {"Address", "Hostname"};
@@ -219,50 +209,50 @@ void CNSLookUpView::UpdateMenuPopup(HMENU popup) {
     CSocketView::UpdateMenuPopup(popup);
     const bool dnsType = !SystemResolver();
     const bool transfer = dns::IsZoneTransferSearch(m_typeOfSearch);
-    Check(popup, kCmdVerbose, m_verbose);
-    Enable(popup, kCmdVerbose, dnsType && m_view == query::kNormalView);
-    Check(popup, kCmdRecursion, m_recursionDesired);
-    Enable(popup, kCmdRecursion, dnsType);
-    Enable(popup, kCmdUdp, dnsType && !transfer);
-    Enable(popup, kCmdTcp, dnsType && !transfer);
+    Check(popup, ID_OPTIONS_VERBOSE, m_verbose);
+    Enable(popup, ID_OPTIONS_VERBOSE, dnsType && m_view == query::kNormalView);
+    Check(popup, ID_NSLOOKUP_RECURSION, m_recursionDesired);
+    Enable(popup, ID_NSLOOKUP_RECURSION, dnsType);
+    Enable(popup, ID_PROTOCOL_UDP, dnsType && !transfer);
+    Enable(popup, ID_PROTOCOL_TCP, dnsType && !transfer);
     if (transfer) {
-        Check(popup, kCmdTcp, true);
-        Check(popup, kCmdUdp, false);
+        Check(popup, ID_PROTOCOL_TCP, true);
+        Check(popup, ID_PROTOCOL_UDP, false);
     }
-    Check(popup, kCmdNormalView, m_view == query::kNormalView);
-    Check(popup, kCmdListView, m_view == query::kListView);
-    Check(popup, kCmdAddressView, m_view == query::kAddressView);
-    Check(popup, kCmdGridLines, m_gridLines);
+    Check(popup, ID_VIEW_NORMAL, m_view == query::kNormalView);
+    Check(popup, ID_VIEW_LIST, m_view == query::kListView);
+    Check(popup, ID_VIEW_ADDRESS, m_view == query::kAddressView);
+    Check(popup, ID_VIEW_GRID_LINES, m_gridLines);
 }
 
 bool CNSLookUpView::OnViewCommand(int id) {
     switch (id) {
-    case kCmdVerbose:
+    case ID_OPTIONS_VERBOSE:
         m_verbose = !m_verbose;
         break;
-    case kCmdRecursion:
+    case ID_NSLOOKUP_RECURSION:
         m_recursionDesired = !m_recursionDesired;
         break;
-    case kCmdNormalView:
+    case ID_VIEW_NORMAL:
         ShowView(query::kNormalView);
         break;
-    case kCmdListView:
+    case ID_VIEW_LIST:
         ShowView(query::kListView);
         break;
-    case kCmdAddressView:
+    case ID_VIEW_ADDRESS:
         ShowView(query::kAddressView);
         break;
-    case kCmdViews:
+    case ID_VIEW_SELECT:
         ShowView(query::NextView(m_view));
         break;
-    case kCmdGridLines:
+    case ID_VIEW_GRID_LINES:
         m_gridLines = !m_gridLines;
         ApplyGridLines();
         break;
-    case kCmdLocalInfo:
+    case ID_NSLOOKUP_LOCAL_INFO:
         GetLocalInfo();
         return true;
-    case kCmdSave:
+    case ID_FILE_SAVE:
         if (m_view == query::kNormalView) return CSocketView::OnViewCommand(id);
         SaveLists();
         return true;
@@ -274,16 +264,16 @@ bool CNSLookUpView::OnViewCommand(int id) {
 }
 
 bool CNSLookUpView::OnToolbarDropDown(int id, const RECT& anchor) {
-    if (id != kCmdViews) return false;
+    if (id != ID_VIEW_SELECT) return false;
     HMENU menu = CreatePopupMenu();
     if (!menu) return true;
-    const std::pair<int, const wchar_t*> items[] = {{kCmdNormalView, L"&Normal View"},
-                                                    {kCmdListView, L"&List View"},
-                                                    {kCmdAddressView, L"A&ddress View"}};
+    const std::pair<int, const wchar_t*> items[] = {{ID_VIEW_NORMAL, L"&Normal View"},
+                                                    {ID_VIEW_LIST, L"&List View"},
+                                                    {ID_VIEW_ADDRESS, L"A&ddress View"}};
     for (const auto& [command, text] : items) {
-        const bool active = (command == kCmdNormalView && m_view == query::kNormalView) ||
-                            (command == kCmdListView && m_view == query::kListView) ||
-                            (command == kCmdAddressView && m_view == query::kAddressView);
+        const bool active = (command == ID_VIEW_NORMAL && m_view == query::kNormalView) ||
+                            (command == ID_VIEW_LIST && m_view == query::kListView) ||
+                            (command == ID_VIEW_ADDRESS && m_view == query::kAddressView);
         AppendMenuW(menu, MF_STRING | (active ? MF_CHECKED : 0), static_cast<UINT_PTR>(command), text);
     }
     HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();

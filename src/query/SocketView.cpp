@@ -2,6 +2,8 @@
 // items of the text query clients.
 #include "query/SocketView.h"
 
+#include "resource.h"
+
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "app/core/SocketErrors.h"
@@ -17,13 +19,6 @@
 namespace query {
 
 namespace {
-
-constexpr int kCmdSave = 57603;
-constexpr int kCmdOptions = 33202;
-constexpr int kCmdClearOutput = 33310;
-constexpr int kCmdSessionHeader = 33353;
-constexpr int kCmdUdp = 33313;
-constexpr int kCmdTcp = 33314;
 
 constexpr UINT_PTR kIdleTimer = 0x5156;
 constexpr UINT kIdleTickMs = 500;
@@ -508,24 +503,24 @@ void CSocketView::SaveOutput() {
 
 bool CSocketView::OnViewCommand(int id) {
     switch (id) {
-    case kCmdSave:
+    case ID_FILE_SAVE:
         SaveOutput();
         return true;
-    case kCmdClearOutput:
+    case ID_OPTIONS_CLEAR_OUTPUT:
         SetClearOutputOnGo(!ClearOutputOnGo());
         SaveSettings();
         return true;
-    case kCmdSessionHeader:
+    case ID_OPTIONS_SESSION_HEADER:
         m_sessionHeader = !m_sessionHeader;
         SaveSettings();
         return true;
-    case kCmdUdp:
-    case kCmdTcp:
+    case ID_PROTOCOL_UDP:
+    case ID_PROTOCOL_TCP:
         if (!m_protocolChoice) return false;
-        m_protocol = id == kCmdUdp ? "UDP" : "TCP";
+        m_protocol = id == ID_PROTOCOL_UDP ? "UDP" : "TCP";
         SaveSettings();
         return true;
-    case kCmdOptions:
+    case ID_OPTIONS:
         PostToMain(msg::ShowOptions, static_cast<WPARAM>(OptionsPage()), 0);
         return true;
     default:
@@ -534,11 +529,11 @@ bool CSocketView::OnViewCommand(int id) {
 }
 
 void CSocketView::UpdateMenuPopup(HMENU popup) {
-    Check(popup, kCmdClearOutput, ClearOutputOnGo());
-    Check(popup, kCmdSessionHeader, m_sessionHeader);
+    Check(popup, ID_OPTIONS_CLEAR_OUTPUT, ClearOutputOnGo());
+    Check(popup, ID_OPTIONS_SESSION_HEADER, m_sessionHeader);
     if (m_protocolChoice) {
-        Check(popup, kCmdUdp, ProtocolMenuChecked(m_protocol, "UDP"));
-        Check(popup, kCmdTcp, ProtocolMenuChecked(m_protocol, "TCP"));
+        Check(popup, ID_PROTOCOL_UDP, ProtocolMenuChecked(m_protocol, "UDP"));
+        Check(popup, ID_PROTOCOL_TCP, ProtocolMenuChecked(m_protocol, "TCP"));
     }
 }
 

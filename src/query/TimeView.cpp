@@ -2,6 +2,8 @@
 // lines, menu states and the clock setting.
 #include "query/TimeView.h"
 
+#include "resource.h"
+
 #include "app/Messages.h"
 #include "app/TraceFile.h"
 #include "app/Vantorix.h"
@@ -17,13 +19,6 @@
 #include <span>
 
 namespace {
-
-constexpr int kCmdUdp = 33313;
-constexpr int kCmdTcp = 33314;
-constexpr int kCmdServiceTime = 33319;
-constexpr int kCmdServiceDaytime = 33320;
-constexpr int kCmdServiceSntp = 33321;
-constexpr int kCmdSynchronize = 33322;
 
 // Datagrams from strangers are named in the output this many times per query, then dropped quietly.
 constexpr int kIgnoredDatagramNotes = 5;
@@ -274,26 +269,26 @@ bool CTimeView::WriteFileHeader(HANDLE file, std::string_view title) {
 
 bool CTimeView::OnViewCommand(int id) {
     switch (id) {
-    case kCmdServiceTime:
-    case kCmdServiceDaytime:
-    case kCmdServiceSntp:
-        m_service = id == kCmdServiceTime      ? query::TimeService::Time
-                    : id == kCmdServiceDaytime ? query::TimeService::Daytime
-                                               : query::TimeService::Sntp;
+    case ID_TIME_SERVICE_TIME:
+    case ID_TIME_SERVICE_DAYTIME:
+    case ID_TIME_SERVICE_SNTP:
+        m_service = id == ID_TIME_SERVICE_TIME      ? query::TimeService::Time
+                    : id == ID_TIME_SERVICE_DAYTIME ? query::TimeService::Daytime
+                                                    : query::TimeService::Sntp;
         SaveSettings();
         return true;
-    case kCmdSynchronize:
+    case ID_TIME_SYNCHRONIZE:
         // Daytime carries no time to set: the item is disabled, and so is its accelerator.
         if (query::TimeServiceCanSetClock(m_service)) {
             m_synchronize = !m_synchronize;
             SaveSettings();
         }
         return true;
-    case kCmdUdp:
-    case kCmdTcp:
+    case ID_PROTOCOL_UDP:
+    case ID_PROTOCOL_TCP:
         // SNTP always speaks UDP: the items are disabled for it.
         if (m_service != query::TimeService::Sntp) {
-            m_protocolSetting = id == kCmdUdp ? "UDP" : "TCP";
+            m_protocolSetting = id == ID_PROTOCOL_UDP ? "UDP" : "TCP";
             SetProtocol(m_protocolSetting);
             SaveSettings();
         }
@@ -306,10 +301,10 @@ bool CTimeView::OnViewCommand(int id) {
 void CTimeView::UpdateMenuPopup(HMENU popup) {
     CSocketView::UpdateMenuPopup(popup);
     const query::TimeMenuState m = query::GetTimeMenuState(m_service, m_protocolSetting, m_synchronize);
-    SetItem(popup, kCmdServiceTime, true, m.timeChecked);
-    SetItem(popup, kCmdServiceDaytime, true, m.daytimeChecked);
-    SetItem(popup, kCmdServiceSntp, true, m.sntpChecked);
-    SetItem(popup, kCmdTcp, m.tcpEnabled, m.tcpChecked);
-    SetItem(popup, kCmdUdp, m.udpEnabled, m.udpChecked);
-    SetItem(popup, kCmdSynchronize, m.synchronizeEnabled, m.synchronizeChecked);
+    SetItem(popup, ID_TIME_SERVICE_TIME, true, m.timeChecked);
+    SetItem(popup, ID_TIME_SERVICE_DAYTIME, true, m.daytimeChecked);
+    SetItem(popup, ID_TIME_SERVICE_SNTP, true, m.sntpChecked);
+    SetItem(popup, ID_PROTOCOL_TCP, m.tcpEnabled, m.tcpChecked);
+    SetItem(popup, ID_PROTOCOL_UDP, m.udpEnabled, m.udpChecked);
+    SetItem(popup, ID_TIME_SYNCHRONIZE, m.synchronizeEnabled, m.synchronizeChecked);
 }

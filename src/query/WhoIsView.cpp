@@ -2,6 +2,8 @@
 // and results-file lines.
 #include "query/WhoIsView.h"
 
+#include "resource.h"
+
 #include "app/TraceFile.h"
 #include "app/Vantorix.h"
 #include "clientframe/core/ClientKinds.h"
@@ -10,11 +12,6 @@
 
 namespace {
 
-constexpr int kCmdGo = 33200;
-constexpr int kCmdSmart = 33305;
-constexpr int kCmdAddToSmartList = 33307;
-constexpr int kCmdSweep = 33311;
-constexpr int kCmdGetServerList = 33323;
 constexpr const char* kSection = "WhoIs";
 
 using clientframe::kQueryField;
@@ -215,23 +212,23 @@ void CWhoIsView::GetServerList() {
 bool CWhoIsView::OnViewCommand(int id) {
     auto* application = app::AppIfAny();
     switch (id) {
-    case kCmdSmart:
+    case ID_WHOIS_SMART:
         m_settings.smart = !m_settings.smart;
         if (application) application->Settings().WriteInt(kSection, "Smart WhoIs", m_settings.smart ? 1 : 0);
         if (m_planner) m_planner->SetFlags(m_settings.smart, m_settings.sweep);
         UpdateServerDisplay();
         EnableHostBox();
         return true;
-    case kCmdSweep:
+    case ID_WHOIS_DOMAIN_SWEEP:
         m_settings.sweep = !m_settings.sweep;
         if (application) application->Settings().WriteInt(kSection, "Domain Sweep", m_settings.sweep ? 1 : 0);
         if (m_planner) m_planner->SetFlags(m_settings.smart, m_settings.sweep);
         UpdateServerDisplay();
         return true;
-    case kCmdAddToSmartList:
+    case ID_WHOIS_ADD_TO_SMART_LIST:
         AddToSmartList();
         return true;
-    case kCmdGetServerList:
+    case ID_WHOIS_GET_SERVER_LIST:
         GetServerList();
         return true;
     default:
@@ -241,7 +238,7 @@ bool CWhoIsView::OnViewCommand(int id) {
 
 CWhoIsView::CommandState CWhoIsView::GetCommandState(int id) const {
     CommandState state = CSocketView::GetCommandState(id);
-    if (id == kCmdGo) {
+    if (id == ID_CLIENT_GO) {
         const std::string server = FieldText(kServerField);
         state.enabled =
             state.enabled && !server.empty() && server != "Don't know" && !FieldText(kQueryField).empty();
@@ -251,8 +248,10 @@ CWhoIsView::CommandState CWhoIsView::GetCommandState(int id) const {
 
 void CWhoIsView::UpdateMenuPopup(HMENU popup) {
     CSocketView::UpdateMenuPopup(popup);
-    CheckMenuItem(popup, kCmdSmart, MF_BYCOMMAND | (m_settings.smart ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(popup, kCmdSweep, MF_BYCOMMAND | (m_settings.sweep ? MF_CHECKED : MF_UNCHECKED));
-    EnableMenuItem(popup, kCmdAddToSmartList, MF_BYCOMMAND | (CanAddToSmartList() ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(popup, kCmdGetServerList, MF_BYCOMMAND | (IsRunning() ? MF_GRAYED : MF_ENABLED));
+    CheckMenuItem(popup, ID_WHOIS_SMART, MF_BYCOMMAND | (m_settings.smart ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(popup, ID_WHOIS_DOMAIN_SWEEP,
+                  MF_BYCOMMAND | (m_settings.sweep ? MF_CHECKED : MF_UNCHECKED));
+    EnableMenuItem(popup, ID_WHOIS_ADD_TO_SMART_LIST,
+                   MF_BYCOMMAND | (CanAddToSmartList() ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(popup, ID_WHOIS_GET_SERVER_LIST, MF_BYCOMMAND | (IsRunning() ? MF_GRAYED : MF_ENABLED));
 }
