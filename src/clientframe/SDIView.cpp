@@ -107,6 +107,11 @@ bool CSDIView::CreateStatusPane() {
     return true;
 }
 
+bool CSDIView::FrameMaximized() const {
+    HWND frame = m_host ? m_host->FrameWindow() : nullptr;
+    return frame && IsZoomed(frame);
+}
+
 void CSDIView::SetStatusPaneText(std::string_view text) {
     if (m_statusPane) SetWindowTextW(m_statusPane, fw::ToWide(text).c_str());
 }

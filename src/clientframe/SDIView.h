@@ -189,6 +189,8 @@ protected:
     bool CreateSecondText();
     CReportList* CreateReportList(int which);
     bool CreateStatusPane();
+    // The frame is maximized (column widths are kept apart for that state).
+    [[nodiscard]] bool FrameMaximized() const;
     // The text of the status pane (nothing when the view has none); Go clears it.
     void SetStatusPaneText(std::string_view text);
     // Appends to the text pane (AppendText on it); nothing when the view has none.

@@ -39,25 +39,25 @@ CICMPView::~CICMPView() {
 }
 
 int CICMPView::Tasks() const {
-    return SpinValue(2050);
+    return SpinValue(clientframe::kTasksField);
 }
 int CICMPView::Timeout() const {
-    return SpinValue(2053);
+    return SpinValue(clientframe::kTimeoutField);
 }
 int CICMPView::Delay() const {
-    return SpinValue(2056);
+    return SpinValue(clientframe::kDelayField);
 }
 int CICMPView::Packets() const {
-    return SpinValue(2059);
+    return SpinValue(clientframe::kPacketsField);
 }
 int CICMPView::PacketSize() const {
-    return SpinValue(2062);
+    return SpinValue(clientframe::kPacketSizeField);
 }
 int CICMPView::StartHop() const {
-    return m_mode == IcmpMode::TraceRoute ? SpinValue(2065) : 1;
+    return m_mode == IcmpMode::TraceRoute ? SpinValue(clientframe::kStartHopField) : 1;
 }
 int CICMPView::EndHop() const {
-    return m_mode == IcmpMode::TraceRoute ? SpinValue(2068) : 30;
+    return m_mode == IcmpMode::TraceRoute ? SpinValue(clientframe::kEndHopField) : 30;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -67,7 +67,8 @@ void CICMPView::Go() {
     if (IsRunning() || m_lookupOutsideRun) return;
     // The values the engine is made with: a number typed but not confirmed counts.
     const int focused = GetFocusedControl();
-    if (focused >= 2050 && focused <= 2068) OnSpinFieldChange(focused, true);
+    if (focused >= clientframe::kTasksField && focused <= clientframe::kEndHopField)
+        OnSpinFieldChange(focused, true);
     ReadAddressBar();
     if (IsMyself(AddressFieldText())) {
         SetFieldText(clientframe::kHostField, "127.0.0.1");

@@ -101,7 +101,6 @@ protected:
     void SetViewMode(ViewMode mode);
     void LoadColumns(bool reset);
     void SaveColumns(bool maximized);
-    [[nodiscard]] bool FrameMaximized() const;
     // Enables the spin fields as an idle ICMP view has them (Tasks only with raw sockets).
     virtual void UpdateFieldStates();
 

@@ -24,24 +24,19 @@
 
 namespace icmp {
 
+using clientframe::kDelayField;
+using clientframe::kEndHopField;
+using clientframe::kPacketsField;
+using clientframe::kPacketSizeField;
+using clientframe::kStartHopField;
+using clientframe::kTasksField;
+using clientframe::kTimeoutField;
+
 namespace {
 
 constexpr int kSummaryId = 1001;
 constexpr int kContextMenu = 204;
 constexpr int kSummaryHeight = 16;
-
-constexpr int kTasksField = 2050;
-constexpr int kTimeoutField = 2053;
-constexpr int kDelayField = 2056;
-constexpr int kPacketsField = 2059;
-constexpr int kPacketSizeField = 2062;
-constexpr int kStartHopField = 2065;
-constexpr int kEndHopField = 2068;
-
-std::string KindName(int kind) {
-    const clientframe::ClientKind* k = clientframe::FindClientKind(kind);
-    return k ? std::string(k->name) : std::string("Ping");
-}
 
 } // namespace
 
@@ -69,19 +64,14 @@ void CICMPView::LayoutPanes(int width, int height) {
     if (m_summary) MoveWindow(m_summary, 0, listHeight, width, kSummaryHeight, TRUE);
 }
 
-bool CICMPView::FrameMaximized() const {
-    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
-    return frame && IsZoomed(frame);
-}
-
 void CICMPView::LoadColumns(bool reset) {
     clientframe::CReportList* list = ReportList(1);
     if (!list) return;
     auto* application = app::AppIfAny();
     const std::string key = ColumnsKey(m_options.mode, FrameMaximized());
-    const std::string value =
-        application ? application->Settings().GetString(KindName(Kind()), key, DefaultColumns(m_options.mode))
-                    : DefaultColumns(m_options.mode);
+    const std::string value = application ? application->Settings().GetString(SectionOf(m_mode), key,
+                                                                              DefaultColumns(m_options.mode))
+                                          : DefaultColumns(m_options.mode);
     std::vector<const char*> titles;
     for (int c = 0; c < ColumnCountOf(m_options.mode); ++c)
         titles.push_back(ColumnTitle(c));
@@ -94,7 +84,7 @@ void CICMPView::SaveColumns(bool maximized) {
     clientframe::CReportList* list = ReportList(1);
     auto* application = app::AppIfAny();
     if (!list || !application || list->ColumnCount() == 0) return;
-    application->Settings().WriteString(KindName(Kind()), ColumnsKey(m_options.mode, maximized),
+    application->Settings().WriteString(SectionOf(m_mode), ColumnsKey(m_options.mode, maximized),
                                         list->ColumnLayout());
 }
 
@@ -525,7 +515,7 @@ void CICMPView::UpdateMenuPopup(HMENU popup) {
 
 std::string CICMPView::ResultsHeader(ResultsFormat format) const {
     const std::vector<std::string> lines = HeaderParameterLines();
-    return ResultsFileHeader(app::FileHeader(app::LocalTimeNow(), KindName(Kind())), lines, format,
+    return ResultsFileHeader(app::FileHeader(app::LocalTimeNow(), SectionOf(m_mode)), lines, format,
                              m_options.mode);
 }
 

@@ -78,11 +78,6 @@ void CNetInfoView::SelectGroup(icmp::InfoGroup group) {
                  0);
 }
 
-bool CNetInfoView::FrameMaximized() const {
-    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
-    return frame && IsZoomed(frame);
-}
-
 void CNetInfoView::LoadColumns() {
     clientframe::CReportList* list = ReportList(1);
     if (!list) return;

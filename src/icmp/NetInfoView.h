@@ -48,7 +48,6 @@ private:
     void SwitchColumns(icmp::InfoGroup group);
     void LoadColumns();
     void SaveColumns(bool maximized);
-    [[nodiscard]] bool FrameMaximized() const;
     void RunQuery();
     void ShowFailure(const std::string& text);
     void SetGridLines(bool on);

@@ -2,14 +2,11 @@
 
 #include "resource.h"
 
+#include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/TargetInput.h"
 #include "platform/FileSystem.h"
 
-namespace {
-
-constexpr int kPacketsField = 2059;
-
-} // namespace
+using clientframe::kPacketsField;
 
 CPingView::CPingView() : CICMPView(151, icmp::IcmpMode::Ping) {}
 

@@ -22,11 +22,11 @@ using namespace portscanner;
 
 namespace {
 
-constexpr int kTasksField = 2050;
-constexpr int kTimeoutField = 2053;
-constexpr int kDelayField = 2056;
-constexpr int kHostFieldId = 2001;
-constexpr int kPortFieldId = 2005;
+using clientframe::kDelayField;
+using clientframe::kHostField;
+using clientframe::kPortField;
+using clientframe::kTasksField;
+using clientframe::kTimeoutField;
 
 constexpr int kColumnCount = 6;
 constexpr int kDefaultWidths[kColumnCount] = {100, 150, 40, 60, 120, 129};
@@ -330,16 +330,16 @@ void CPortScannerView::SaveAs() {
 
 void CPortScannerView::Go() {
     if (IsRunning()) return;
-    const std::string host = FieldText(kHostFieldId);
+    const std::string host = FieldText(kHostField);
     const std::string normalized = NormalizeHostField(platform::Trim(host));
-    if (normalized != platform::Trim(host)) SetFieldText(kHostFieldId, normalized);
+    if (normalized != platform::Trim(host)) SetFieldText(kHostField, normalized);
     ReadSpinFields();
     m_timer = SetTimer(Hwnd(), 1, 50, nullptr);
     if (!m_timer) {
         ShowError(kTimerFailedText);
         return;
     }
-    for (int field : {kHostFieldId, kPortFieldId}) {
+    for (int field : {kHostField, kPortField}) {
         const std::string text = FieldText(field);
         AddHistoryData(text);
         RememberInList(Host(), field, text);

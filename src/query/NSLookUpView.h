@@ -80,7 +80,6 @@ private:
     void GetLocalInfo();
     void SaveLists();
     [[nodiscard]] query::NSLookUpHeaderInfo HeaderInfo() const;
-    [[nodiscard]] bool Maximized() const;
 
     bool m_loaded = false; // settings are written back only after they were read
     bool m_verbose = false;

@@ -62,7 +62,7 @@ void CNSLookUpView::OnInitialUpdate() {
 }
 
 void CNSLookUpView::CreateLists() {
-    const bool maximized = Maximized();
+    const bool maximized = FrameMaximized();
     auto* application = app::AppIfAny();
     auto widths = [&](int which, const char* defaults) {
         std::string stored =
@@ -83,11 +83,6 @@ void CNSLookUpView::CreateLists() {
     }
 }
 
-bool CNSLookUpView::Maximized() const {
-    HWND frame = Host() ? Host()->FrameWindow() : nullptr;
-    return frame && IsZoomed(frame);
-}
-
 void CNSLookUpView::SaveSettings() {
     auto* application = app::AppIfAny();
     if (!application || !m_loaded) return;
@@ -104,7 +99,7 @@ void CNSLookUpView::SaveSettings() {
     s.gridLines = m_gridLines;
     s.view = m_view;
     query::SaveNSLookUpSettings(application->Settings(), s);
-    const bool maximized = Maximized();
+    const bool maximized = FrameMaximized();
     for (int which : {1, 2}) {
         std::vector<int> w = ColumnWidths(ReportList(which));
         if (!w.empty())

@@ -14,14 +14,18 @@ constexpr AddressField kTypeOfSearch{kTypeOfSearchField, "Type of Search:", "Typ
 constexpr AddressField kInfo{kInfoField, "Info:", "Info\nInfo", true};
 constexpr AddressField kServer{kServerField, "Server:", "Servername or TCP/IP Address\nServer"};
 
-constexpr SpinField kTasks{2050, "Tasks", "Tasks:", "The number of simultaneous tasks\nTasks"};
-constexpr SpinField kTimeout{2053, "Timeout", "Timeout:", "Time in seconds to wait for a response\nTimeout"};
-constexpr SpinField kDelay{2056, "Delay", "Delay:", "Time in miliseconds between two ICMP requests\nDelay"};
-constexpr SpinField kPackets{2059, "Packets", "Packets:", "The number of packets to send to a host\nPackets"};
-constexpr SpinField kPacketSize{2062, "Packet Size", "Packet Size:",
+constexpr SpinField kTasks{kTasksField, "Tasks", "Tasks:", "The number of simultaneous tasks\nTasks"};
+constexpr SpinField kTimeout{kTimeoutField, "Timeout",
+                             "Timeout:", "Time in seconds to wait for a response\nTimeout"};
+constexpr SpinField kDelay{kDelayField, "Delay",
+                           "Delay:", "Time in miliseconds between two ICMP requests\nDelay"};
+constexpr SpinField kPackets{kPacketsField, "Packets",
+                             "Packets:", "The number of packets to send to a host\nPackets"};
+constexpr SpinField kPacketSize{kPacketSizeField, "Packet Size", "Packet Size:",
                                 "The length in bytes of the data portion of the ICMP request\nPacket Size"};
-constexpr SpinField kStartHop{2065, "Start Hop", "Start Hop:", "The starting hop number\nStart Hop"};
-constexpr SpinField kEndHop{2068, "End Hop", "End Hop:", "The ending hop number\nEnd Hop"};
+constexpr SpinField kStartHop{kStartHopField, "Start Hop",
+                              "Start Hop:", "The starting hop number\nStart Hop"};
+constexpr SpinField kEndHop{kEndHopField, "End Hop", "End Hop:", "The ending hop number\nEnd Hop"};
 
 constexpr AddressField kHostOnly[] = {kHost};
 constexpr AddressField kServerQuery[] = {kServer, kQuery};

@@ -34,6 +34,14 @@ inline constexpr int kPortField = 2005;
 inline constexpr int kTypeOfSearchField = 2007;
 inline constexpr int kInfoField = 2009;
 inline constexpr int kServerField = 2011;
+// Spin fields: the edit's id (its label is id + 1, its up-down id + 2).
+inline constexpr int kTasksField = 2050;
+inline constexpr int kTimeoutField = 2053;
+inline constexpr int kDelayField = 2056;
+inline constexpr int kPacketsField = 2059;
+inline constexpr int kPacketSizeField = 2062;
+inline constexpr int kStartHopField = 2065;
+inline constexpr int kEndHopField = 2068;
 
 inline constexpr int kStandardBar = 400;
 inline constexpr int kSecondBar = 401;
