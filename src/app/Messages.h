@@ -67,7 +67,7 @@ inline constexpr UINT ServByPort = WM_APP + 0x28;    // view: WSAAsyncGetServByP
 // socket notification of that handle queued before it belongs to the closed socket.
 inline constexpr UINT ScanSocketClosed = WM_APP + 0x50;
 
-// ICMP engine <-> ICMP view. Engine-to-view messages are sent with kSendTimeoutMs; wParam is the
+// ICMP engine <-> ICMP view. Engine-to-view messages are sent with SendWithData; wParam is the
 // ICMPEchoRecord (or the error text), lParam the sending CICMPThread. A non-zero answer abandons the echo.
 inline constexpr UINT IcmpSocketSelect = WM_APP + 0x0F; // CICMPWnd: WSAAsyncSelect events of the raw socket
 inline constexpr UINT IcmpThreadStart =

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "clientframe/SDIView.h"
+#include "clientframe/core/ClientKinds.h"
 
 class CWindowListView : public clientframe::CSDIView {
 public:
-    CWindowListView() : CSDIView(199) {}
+    CWindowListView() : CSDIView(clientframe::kWindowList) {}
 };

@@ -202,6 +202,11 @@ void CReportList::Enable(bool enable) const noexcept {
     if (m_list) EnableWindow(m_list, enable ? TRUE : FALSE);
 }
 
+void CReportList::SetGridLines(bool on) const noexcept {
+    if (m_list)
+        SendMessageW(m_list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES, on ? LVS_EX_GRIDLINES : 0);
+}
+
 LRESULT CReportList::OnListNotify(NMHDR* header) {
     switch (header->code) {
     case LVN_GETDISPINFOW: {

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] bool Batching() const noexcept { return m_batching; }
 
     void Enable(bool enable) const noexcept;
+    // Grid lines between the rows and columns, on or off.
+    void SetGridLines(bool on) const noexcept;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -11,6 +11,7 @@
 #include "clientframe/core/ParameterLimits.h"
 #include "framework/Controls.h"
 #include "framework/Utf.h"
+#include "platform/Text.h"
 
 #include <commdlg.h>
 #include <richedit.h>
@@ -46,18 +47,6 @@ std::string SelectedText(HWND edit) {
     std::wstring wide = fw::ToWide(text);
     if (start >= end || end > wide.size()) return {};
     return fw::ToUtf8(std::wstring_view(wide).substr(start, end - start));
-}
-
-std::vector<std::string> SplitList(std::string_view list) {
-    std::vector<std::string> items;
-    while (!list.empty()) {
-        size_t semi = list.find(';');
-        std::string_view item = list.substr(0, semi);
-        if (!item.empty()) items.emplace_back(item);
-        if (semi == std::string_view::npos) break;
-        list.remove_prefix(semi + 1);
-    }
-    return items;
 }
 
 } // namespace
@@ -129,7 +118,7 @@ void CSDIView::UpdateAddressLists(bool running) {
         if (!IsHostListField(id) && !IsQueryListField(id)) continue;
         HWND field = m_host->FieldWindow(id);
         if (!field || SendMessageW(field, CB_GETCOUNT, 0, 0) > 0) continue;
-        for (const auto& entry : SplitList(IsHostListField(id) ? m_hostList : m_queryList))
+        for (const auto& entry : platform::SplitList(IsHostListField(id) ? m_hostList : m_queryList))
             SendMessageW(field, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fw::ToWide(entry).c_str()));
     }
 }

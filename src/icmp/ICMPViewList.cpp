@@ -366,9 +366,7 @@ void CICMPView::ApplySettings(const IcmpSettings& s) {
         m_options.mode = s.mode;
         LoadColumns(true);
     }
-    if (auto* list = ReportList(1))
-        SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
-                     s.gridLines ? LVS_EX_GRIDLINES : 0);
+    if (auto* list = ReportList(1)) list->SetGridLines(s.gridLines);
     UpdateFieldStates();
 }
 
@@ -467,9 +465,7 @@ bool CICMPView::OnViewCommand(int id) {
         return true;
     case ID_VIEW_GRID_LINES:
         m_options.gridLines = !m_options.gridLines;
-        if (auto* list = ReportList(1))
-            SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
-                         m_options.gridLines ? LVS_EX_GRIDLINES : 0);
+        if (auto* list = ReportList(1)) list->SetGridLines(m_options.gridLines);
         return true;
     case ID_FILE_SAVE:
         if (idle) SaveResultsAs();

@@ -189,13 +189,11 @@ CounterReading CMibCounters::ReadFromAgent(InfoGroup group) const {
         auto number = NumberOf(bind.value);
         if (object && number) reading.values[*object] = *number;
     }
-    for (int object : objects) {
-        if (!reading.values.contains(object)) {
-            reading.agentFailure = platform::Format("SnmpExtensionQuery() gave no value for %s",
-                                                    DottedName(table.mibGroup, object).c_str());
-            reading.values.clear();
-            return reading;
-        }
+    if (auto missing = FirstMissingObject(group, reading.values)) {
+        reading.agentFailure = platform::Format("SnmpExtensionQuery() gave no value for %s",
+                                                DottedName(table.mibGroup, *missing).c_str());
+        reading.values.clear();
+        return reading;
     }
     reading.source = CounterSource::Agent;
     return reading;

@@ -144,10 +144,12 @@ bool CNetInfoView::OnPrepareNextQuery(bool first) {
     m_lastSource = icmp::CounterSource::None;
     const auto group = SelectedGroup();
     if (!group) {
-        ShowFailure(m_unknownInfo.empty()
-                        ? std::string("No Info chosen")
-                        : platform::Format("Unknown Info \"%s\" (one of %s)", m_unknownInfo.c_str(),
-                                           "ICMP Statistics, IP Statistics, TCP Statistics, UDP Statistics"));
+        std::string choices;
+        for (const auto& name : icmp::InfoChoiceNames())
+            choices += (choices.empty() ? "" : ", ") + name;
+        ShowFailure(m_unknownInfo.empty() ? std::string("No Info chosen")
+                                          : platform::Format("Unknown Info \"%s\" (one of %s)",
+                                                             m_unknownInfo.c_str(), choices.c_str()));
         return false;
     }
     SwitchColumns(*group);
@@ -191,9 +193,7 @@ void CNetInfoView::ShowFailure(const std::string& text) {
 
 void CNetInfoView::SetGridLines(bool on) {
     m_gridLines = on;
-    if (auto* list = ReportList(1))
-        SendMessageW(list->ListHwnd(), LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES,
-                     on ? LVS_EX_GRIDLINES : 0);
+    if (auto* list = ReportList(1)) list->SetGridLines(on);
 }
 
 bool CNetInfoView::OnViewCommand(int id) {

@@ -8,7 +8,7 @@
 
 using clientframe::kPacketsField;
 
-CPingView::CPingView() : CICMPView(151, icmp::IcmpMode::Ping) {}
+CPingView::CPingView() : CICMPView(clientframe::kPing, icmp::IcmpMode::Ping) {}
 
 bool CPingView::OnViewCommand(int id) {
     if (id == ID_PING_CONTINUOUS) {

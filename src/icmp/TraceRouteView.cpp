@@ -2,7 +2,9 @@
 
 #include "resource.h"
 
-CTraceRouteView::CTraceRouteView() : CICMPView(152, icmp::IcmpMode::TraceRoute) {}
+#include "clientframe/core/ClientKinds.h"
+
+CTraceRouteView::CTraceRouteView() : CICMPView(clientframe::kTraceRoute, icmp::IcmpMode::TraceRoute) {}
 
 void CTraceRouteView::UpdateMenuPopup(HMENU popup) {
     CICMPView::UpdateMenuPopup(popup);

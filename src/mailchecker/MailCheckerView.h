@@ -3,8 +3,9 @@
 #pragma once
 
 #include "clientframe/SDIView.h"
+#include "clientframe/core/ClientKinds.h"
 
 class CMailCheckerView : public clientframe::CSDIView {
 public:
-    CMailCheckerView() : CSDIView(160) {}
+    CMailCheckerView() : CSDIView(clientframe::kMailChecker) {}
 };

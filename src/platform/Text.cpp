@@ -73,4 +73,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
     return lines;
 }
 
+std::vector<std::string> SplitList(std::string_view list) {
+    std::vector<std::string> items;
+    while (!list.empty()) {
+        const size_t semi = list.find(';');
+        const std::string_view item = list.substr(0, semi);
+        if (!item.empty()) items.emplace_back(item);
+        if (semi == std::string_view::npos) break;
+        list.remove_prefix(semi + 1);
+    }
+    return items;
+}
+
 } // namespace platform

@@ -22,5 +22,8 @@ namespace platform {
 // Splits text into lines at LF, CR LF or a lone CR; a final line without a line end is kept,
 // a final line end does not add an empty line.
 [[nodiscard]] std::vector<std::string_view> SplitLines(std::string_view text);
+// The entries of a ";"-separated list such as the settings keep ("a;b;;c;"): empty entries are left
+// out.
+[[nodiscard]] std::vector<std::string> SplitList(std::string_view list);
 
 } // namespace platform

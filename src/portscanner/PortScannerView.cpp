@@ -10,13 +10,10 @@
 #include "app/core/CommandLine.h"
 #include "app/core/TraceFormat.h"
 #include "clientframe/core/ClientKinds.h"
+#include "clientframe/core/ColumnWidths.h"
 #include "framework/Utf.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
-
-#include <commdlg.h>
-
-#include <algorithm>
 
 using namespace portscanner;
 
@@ -43,23 +40,10 @@ std::string ProgramDirectory() {
 
 // "100;150;40;..." -> widths; a missing or unreadable entry keeps its default.
 std::array<int, kColumnCount> ParseWidths(std::string_view text) {
+    const std::vector<int> parsed = clientframe::ParseColumnWidths(text, kColumnCount);
     std::array<int, kColumnCount> widths{};
-    std::copy(std::begin(kDefaultWidths), std::end(kDefaultWidths), widths.begin());
-    for (int i = 0; i < kColumnCount && !text.empty(); ++i) {
-        size_t semi = text.find(';');
-        std::string_view item = text.substr(0, semi);
-        int value = 0;
-        bool digits = !item.empty() && item.size() < 6;
-        for (char c : item) {
-            if (c < '0' || c > '9')
-                digits = false;
-            else
-                value = value * 10 + (c - '0');
-        }
-        if (digits) widths[i] = value;
-        if (semi == std::string_view::npos) break;
-        text.remove_prefix(semi + 1);
-    }
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = parsed[i] >= 0 ? parsed[i] : kDefaultWidths[i];
     return widths;
 }
 
@@ -86,7 +70,7 @@ bool WriteAllBytes(HANDLE file, std::string_view bytes) {
 
 } // namespace
 
-CPortScannerView::CPortScannerView() : CSDIView(158) {
+CPortScannerView::CPortScannerView() : CSDIView(clientframe::kPortScanner) {
     if (platform::ISettings* s = AppSettings()) {
         m_settings = LoadScannerSettings(*s);
         m_config.SetPath(ConfigFilePath(*s, ProgramDirectory()));
@@ -156,10 +140,7 @@ void CPortScannerView::UpdateMenuChecks() {
 }
 
 void CPortScannerView::ApplyGridLines() {
-    clientframe::CReportList* list = ReportList(1);
-    if (!list || !list->ListHwnd()) return;
-    ListView_SetExtendedListViewStyleEx(list->ListHwnd(), LVS_EX_GRIDLINES,
-                                        m_settings.gridLines ? LVS_EX_GRIDLINES : 0);
+    if (clientframe::CReportList* list = ReportList(1)) list->SetGridLines(m_settings.gridLines);
 }
 
 std::string CPortScannerView::ColumnWidths() const {
@@ -213,7 +194,8 @@ void CPortScannerView::ProcessCommandLine(const std::string& commandLine) {
     }
     // The base fills the host and port fields ("Address", "Port") and reads the common keys.
     CSDIView::ProcessCommandLine(commandLine);
-    if (ActivateFlag() && Hwnd()) PostMessageW(Hwnd(), WM_COMMAND, 33200, 0); // Go once the fields are read
+    if (ActivateFlag() && Hwnd())
+        PostMessageW(Hwnd(), WM_COMMAND, ID_CLIENT_GO, 0); // Go once the fields are read
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "app/TraceFile.h"
 #include "clientframe/core/ClientKinds.h"
 
-CFingerView::CFingerView() : CSocketView(153) {}
+CFingerView::CFingerView() : CSocketView(clientframe::kFinger) {}
 
 CFingerView::~CFingerView() {
     Destroy();

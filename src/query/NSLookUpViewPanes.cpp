@@ -6,6 +6,7 @@
 
 #include "app/Vantorix.h"
 #include "clientframe/core/ClientKinds.h"
+#include "clientframe/core/ColumnWidths.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
 #include "query/core/DnsTypes.h"
@@ -23,14 +24,6 @@ void Check(HMENU menu, int id, bool on) {
 
 void Enable(HMENU menu, int id, bool on) {
     EnableMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
-}
-
-std::vector<int> ColumnWidths(const clientframe::CReportList* list) {
-    std::vector<int> widths;
-    if (!list) return widths;
-    for (int i = 0; i < list->ColumnCount(); ++i)
-        widths.push_back(ListView_GetColumnWidth(list->ListHwnd(), i));
-    return widths;
 }
 
 } // namespace
@@ -65,10 +58,10 @@ void CNSLookUpView::CreateLists() {
     const bool maximized = FrameMaximized();
     auto* application = app::AppIfAny();
     auto widths = [&](int which, const char* defaults) {
-        std::string stored =
-            application
-                ? application->Settings().GetString("NSLookUp", query::ColumnsKey(which, maximized), defaults)
-                : defaults;
+        std::string stored = application
+                                 ? application->Settings().GetString(
+                                       "NSLookUp", clientframe::ColumnsKey(which, maximized), defaults)
+                                 : defaults;
         return query::ParseColumnWidths(stored, defaults);
     };
     if (clientframe::CReportList* list = CreateReportList(1); list && list->ColumnCount() == 0) {
@@ -101,10 +94,10 @@ void CNSLookUpView::SaveSettings() {
     query::SaveNSLookUpSettings(application->Settings(), s);
     const bool maximized = FrameMaximized();
     for (int which : {1, 2}) {
-        std::vector<int> w = ColumnWidths(ReportList(which));
-        if (!w.empty())
-            application->Settings().WriteString("NSLookUp", query::ColumnsKey(which, maximized),
-                                                query::ColumnWidthsText(w));
+        const clientframe::CReportList* list = ReportList(which);
+        if (list && list->ColumnCount() > 0)
+            application->Settings().WriteString("NSLookUp", clientframe::ColumnsKey(which, maximized),
+                                                list->ColumnLayout());
     }
 }
 
@@ -133,9 +126,7 @@ void CNSLookUpView::ShowView(int view) {
 
 void CNSLookUpView::ApplyGridLines() {
     for (int which : {1, 2})
-        if (clientframe::CReportList* list = ReportList(which))
-            ListView_SetExtendedListViewStyleEx(list->ListHwnd(), LVS_EX_GRIDLINES,
-                                                m_gridLines ? LVS_EX_GRIDLINES : 0);
+        if (clientframe::CReportList* list = ReportList(which)) list->SetGridLines(m_gridLines);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-CQoDView::CQoDView() : CSocketView(155) {
+CQoDView::CQoDView() : CSocketView(clientframe::kQoD) {
     SetProtocolChoice(true);
 }
 

@@ -19,7 +19,7 @@ using clientframe::kServerField;
 
 } // namespace
 
-CWhoIsView::CWhoIsView() : CSocketView(154) {}
+CWhoIsView::CWhoIsView() : CSocketView(clientframe::kWhoIs) {}
 
 CWhoIsView::~CWhoIsView() {
     Destroy();

@@ -3,8 +3,9 @@
 #pragma once
 
 #include "clientframe/SDIView.h"
+#include "clientframe/core/ClientKinds.h"
 
 class CSchedulerView : public clientframe::CSDIView {
 public:
-    CSchedulerView() : CSDIView(161) {}
+    CSchedulerView() : CSDIView(clientframe::kScheduler) {}
 };

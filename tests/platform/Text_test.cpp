@@ -17,6 +17,14 @@ TEST(Text, SplitLinesHandlesEveryLineEnd) {
     for (const auto& [text, lines] : cases) EXPECT_EQ(platform::SplitLines(text), lines) << '"' << text << '"';
 }
 
+TEST(Text, SplitListLeavesOutEmptyEntries) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {}}, {"a", {"a"}}, {"a;b;", {"a", "b"}}, {";;a;;b", {"a", "b"}}, {" a ;b", {" a ", "b"}},
+    };
+    for (const auto& [list, items] : cases)
+        EXPECT_EQ(platform::SplitList(list), items) << '"' << list << '"';
+}
+
 TEST(Text, FormatCappedCutsLikeAFixedBuffer) {
     EXPECT_EQ(platform::FormatCapped(5, "%s", "abcdefgh"), "abcd");
     EXPECT_EQ(platform::FormatCapped(0, "%d-%s", 7, "x"), "7-x");

@@ -67,15 +67,7 @@ constexpr uint32_t kMib2Prefix[] = {1, 3, 6, 1, 2, 1};
 } // namespace
 
 std::vector<std::string> InfoChoiceNames() {
-    std::vector<std::string> names;
-    std::string_view list = kInfoChoices;
-    while (!list.empty()) {
-        const size_t semi = list.find(';');
-        if (semi != 0) names.emplace_back(list.substr(0, semi));
-        if (semi == std::string_view::npos) break;
-        list.remove_prefix(semi + 1);
-    }
-    return names;
+    return platform::SplitList(kInfoChoices);
 }
 
 const InfoGroupTable& GroupTable(InfoGroup group) {
@@ -134,10 +126,14 @@ std::optional<int> ObjectOfIdentifier(std::span<const uint32_t> ids, int mibGrou
     return static_cast<int>(ids[7]);
 }
 
-bool HasAllObjects(InfoGroup group, const ObjectValues& values) {
+std::optional<int> FirstMissingObject(InfoGroup group, const ObjectValues& values) {
     for (int object : RequestObjects(group))
-        if (!values.contains(object)) return false;
-    return true;
+        if (!values.contains(object)) return object;
+    return std::nullopt;
+}
+
+bool HasAllObjects(InfoGroup group, const ObjectValues& values) {
+    return !FirstMissingObject(group, values);
 }
 
 std::vector<std::vector<std::string>> InfoRowCells(InfoGroup group, const ObjectValues& values) {

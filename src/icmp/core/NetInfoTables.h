@@ -59,6 +59,8 @@ inline constexpr size_t kRequestIdLength = 9;
 // Values read, by object number. Counters are 32-bit and kept as such.
 using ObjectValues = std::map<int, uint32_t>;
 
+// The first object the group's rows show that has no value; nothing when every one has.
+[[nodiscard]] std::optional<int> FirstMissingObject(InfoGroup group, const ObjectValues& values);
 // True when every object the group's rows show has a value.
 [[nodiscard]] bool HasAllObjects(InfoGroup group, const ObjectValues& values);
 // The rows' cells: the label, then each value as "%d" (a counter above 2,147,483,647 reads negative,

@@ -108,7 +108,7 @@ void FillRunParameters(IcmpRunParameters& p, const IcmpSettings& s, std::string 
 
 } // namespace
 
-PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input) {
+PingParameters HeaderParameters(const IcmpSettings& s, std::string host, HostInput input) {
     PingParameters p;
     FillRunParameters(p, s, std::move(host));
     p.input = input;

@@ -40,7 +40,6 @@ struct IcmpSettings {
 
     [[nodiscard]] int EffectiveTasks() const { return IsRawSockets(implementation) ? tasks : 1; }
 };
-using PingSettings = IcmpSettings;
 
 // "Ping" or "TraceRoute": the settings section and the name in the results-file header.
 [[nodiscard]] const char* SectionOf(IcmpMode mode);
@@ -57,18 +56,8 @@ void SaveIcmpSettings(platform::ISettings& store, IcmpMode mode, const IcmpSetti
 // base keys belong to the view base.
 void ApplyIcmpCommandLine(std::string_view commandLine, IcmpMode mode, IcmpSettings& s);
 
-[[nodiscard]] inline PingSettings LoadPingSettings(const platform::ISettings& store) {
-    return LoadIcmpSettings(store, IcmpMode::Ping);
-}
-inline void SavePingSettings(platform::ISettings& store, const PingSettings& s) {
-    SaveIcmpSettings(store, IcmpMode::Ping, s);
-}
-inline void ApplyPingCommandLine(std::string_view commandLine, PingSettings& s) {
-    ApplyIcmpCommandLine(commandLine, IcmpMode::Ping, s);
-}
-
 // The header's parameter set of a run with these settings on host (what the host box names).
-[[nodiscard]] PingParameters HeaderParameters(const PingSettings& s, std::string host, HostInput input);
+[[nodiscard]] PingParameters HeaderParameters(const IcmpSettings& s, std::string host, HostInput input);
 [[nodiscard]] TraceRouteParameters TraceRouteHeaderParameters(const IcmpSettings& s, std::string host);
 
 // "me", "ME", "myself" and "MYSELF" stand for this machine.

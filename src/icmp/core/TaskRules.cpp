@@ -1,5 +1,6 @@
 #include "icmp/core/TaskRules.h"
 
+#include "clientframe/core/ColumnWidths.h"
 #include "platform/Text.h"
 
 namespace icmp {
@@ -49,10 +50,6 @@ std::string ColumnsKey(ViewMode mode, bool maximized) {
 
 const char* DefaultColumns(ViewMode mode) {
     return mode == ViewMode::Advanced ? "25;90;100;100;37;37;75;90;45;" : "25;90;100;100;37;37;";
-}
-
-std::vector<int> ParseColumnWidths(std::string_view value, ViewMode mode) {
-    return clientframe::ParseColumnWidths(value, static_cast<size_t>(ColumnCountOf(mode)));
 }
 
 } // namespace icmp

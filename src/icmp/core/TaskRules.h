@@ -3,7 +3,6 @@
 // out, and the report list's column layout as the settings keep it.
 #pragma once
 
-#include "clientframe/core/ColumnWidths.h"
 #include "icmp/core/ResultsFile.h"
 
 #include <cstdint>
@@ -12,8 +11,6 @@
 #include <vector>
 
 namespace icmp {
-
-using clientframe::FormatColumnWidths;
 
 enum class IcmpMode { Ping = 1, TraceRoute = 2 };
 
@@ -65,8 +62,5 @@ enum Column : int {
 // "Columns 1" (Normal) or "Columns 2" (Advanced), with " (Maximized)" while the frame is maximized.
 [[nodiscard]] std::string ColumnsKey(ViewMode mode, bool maximized);
 [[nodiscard]] const char* DefaultColumns(ViewMode mode);
-// The widths of a "25;90;...;" value, one per column of the mode; a missing, empty or non-numeric
-// entry is -1 (the caller uses the title's width plus 15).
-[[nodiscard]] std::vector<int> ParseColumnWidths(std::string_view value, ViewMode mode);
 
 } // namespace icmp

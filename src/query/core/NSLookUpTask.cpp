@@ -65,10 +65,6 @@ void SaveNSLookUpSettings(platform::ISettings& settings, const NSLookUpSettings&
     settings.WriteInt(kSection, "View", s.view);
 }
 
-std::string ColumnsKey(int list, bool maximized) {
-    return platform::Format("Columns %d%s", list, maximized ? " (Maximized)" : "");
-}
-
 std::vector<int> ParseColumnWidths(std::string_view text, std::string_view defaults) {
     auto split = [](std::string_view s) {
         std::vector<std::string_view> parts;
@@ -99,13 +95,6 @@ std::vector<int> ParseColumnWidths(std::string_view text, std::string_view defau
         widths.push_back(w ? *w : number(fallback[i]).value_or(100));
     }
     return widths;
-}
-
-std::string ColumnWidthsText(std::span<const int> widths) {
-    std::string out;
-    for (int w : widths)
-        out += std::to_string(w) + ";";
-    return out;
 }
 
 NSLookUpTask ParseNSLookUpTask(std::string_view commandLine) {

@@ -8,7 +8,6 @@
 
 #include <ctime>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,13 +44,10 @@ struct NSLookUpSettings {
 [[nodiscard]] NSLookUpSettings LoadNSLookUpSettings(const platform::ISettings& settings);
 void SaveNSLookUpSettings(platform::ISettings& settings, const NSLookUpSettings& s);
 
-// Column widths: "Columns 1" (the record list) or "Columns 2" (the address list), with
-// " (Maximized)" appended while the client window is maximized.
-[[nodiscard]] std::string ColumnsKey(int list, bool maximized);
-// Numbers each closed by ";". A missing, empty, negative or absurd entry takes the default's width,
-// so a damaged value can never make a column vanish or swallow the screen.
+// Column widths, kept under "Columns 1" (the record list) or "Columns 2" (the address list) with
+// clientframe::ColumnsKey: numbers each closed by ";". A missing, empty, negative or absurd entry
+// takes the default's width, so a damaged value can never make a column vanish or swallow the screen.
 [[nodiscard]] std::vector<int> ParseColumnWidths(std::string_view text, std::string_view defaults);
-[[nodiscard]] std::string ColumnWidthsText(std::span<const int> widths);
 
 // The client's own task keys; an absent key leaves its setting as it is. "Type Of Search" is taken
 // as given: the view checks it with dns::ValidateTypeOfSearch.

@@ -168,6 +168,7 @@ TEST(NetInfoTables, CellsShowSignedThirtyTwoBitNumbers) {
                                                            {"Datagrams Sent", "42"}}));
     values.erase(3);
     EXPECT_FALSE(icmp::HasAllObjects(InfoGroup::Udp, values));
+    EXPECT_EQ(icmp::FirstMissingObject(InfoGroup::Udp, values), 3);
     EXPECT_EQ(icmp::InfoRowCells(InfoGroup::Udp, values)[2],
               (std::vector<std::string>{"Receive Errors", ""}));
 }

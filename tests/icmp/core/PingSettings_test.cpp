@@ -8,7 +8,7 @@ namespace {
 
 TEST(PingSettings, DefaultsOfAnEmptyStore) {
     platform::MemorySettings store;
-    const icmp::PingSettings s = icmp::LoadPingSettings(store);
+    const icmp::IcmpSettings s = icmp::LoadIcmpSettings(store, icmp::IcmpMode::Ping);
     EXPECT_EQ(s.tasks, 5);
     EXPECT_EQ(s.timeout, 5);
     EXPECT_EQ(s.delay, 500);
@@ -22,14 +22,14 @@ TEST(PingSettings, DefaultsOfAnEmptyStore) {
 
 TEST(PingSettings, RoundTripKeepsTheChosenTasksUnderIcmpDll) {
     platform::MemorySettings store;
-    icmp::PingSettings s;
+    icmp::IcmpSettings s;
     s.tasks = 17;
     s.implementation = "ICMP.DLL";
     s.mode = icmp::ViewMode::Advanced;
     s.continuous = true;
     s.hostList = "a;b;";
-    icmp::SavePingSettings(store, s);
-    const icmp::PingSettings back = icmp::LoadPingSettings(store);
+    icmp::SaveIcmpSettings(store, icmp::IcmpMode::Ping, s);
+    const icmp::IcmpSettings back = icmp::LoadIcmpSettings(store, icmp::IcmpMode::Ping);
     EXPECT_EQ(back.tasks, 17);           // what the user chose is what is stored
     EXPECT_EQ(back.EffectiveTasks(), 1); // what a run uses
     EXPECT_EQ(back.implementation, "ICMP.DLL");
@@ -44,7 +44,7 @@ TEST(PingSettings, StoredValuesOutsideTheLimitsArePulledIn) {
     store.WriteInt("Ping", "Packet Size", 70000);
     store.WriteInt("Ping", "Timeout", 0);
     store.WriteString("Ping", "ICMP Implementation", "Carrier Pigeon");
-    const icmp::PingSettings s = icmp::LoadPingSettings(store);
+    const icmp::IcmpSettings s = icmp::LoadIcmpSettings(store, icmp::IcmpMode::Ping);
     EXPECT_EQ(s.tasks, 100);
     EXPECT_EQ(s.packetSize, 65536);
     EXPECT_EQ(s.timeout, 1);
@@ -73,8 +73,8 @@ TEST(PingSettings, CommandLineKeys) {
          "Raw Sockets", icmp::ViewMode::Normal},
     };
     for (const Case& c : cases) {
-        icmp::PingSettings s;
-        icmp::ApplyPingCommandLine(c.line, s);
+        icmp::IcmpSettings s;
+        icmp::ApplyIcmpCommandLine(c.line, icmp::IcmpMode::Ping, s);
         SCOPED_TRACE(c.line);
         EXPECT_EQ(s.tasks, c.tasks);
         EXPECT_EQ(s.packets, c.packets);

@@ -1,5 +1,6 @@
 #include "icmp/core/TaskRules.h"
 
+#include "clientframe/core/ColumnWidths.h"
 #include "icmp/core/EchoPacket.h"
 
 #include <gtest/gtest.h>
@@ -70,17 +71,19 @@ TEST(TaskRules, StatusLine) {
 }
 
 TEST(TaskRules, ColumnLayout) {
+    auto widths = [](std::string_view value, ViewMode mode) {
+        return clientframe::ParseColumnWidths(value, static_cast<size_t>(icmp::ColumnCountOf(mode)));
+    };
     EXPECT_EQ(icmp::ColumnsKey(ViewMode::Normal, false), "Columns 1");
     EXPECT_EQ(icmp::ColumnsKey(ViewMode::Advanced, true), "Columns 2 (Maximized)");
-    EXPECT_EQ(icmp::ParseColumnWidths(icmp::DefaultColumns(ViewMode::Normal), ViewMode::Normal),
+    EXPECT_EQ(widths(icmp::DefaultColumns(ViewMode::Normal), ViewMode::Normal),
               (std::vector<int>{25, 90, 100, 100, 37, 37}));
-    EXPECT_EQ(icmp::ParseColumnWidths(icmp::DefaultColumns(ViewMode::Advanced), ViewMode::Advanced),
+    EXPECT_EQ(widths(icmp::DefaultColumns(ViewMode::Advanced), ViewMode::Advanced),
               (std::vector<int>{25, 90, 100, 100, 37, 37, 75, 90, 45}));
     // Missing, empty and non-numeric entries fall back to the title's width.
-    EXPECT_EQ(icmp::ParseColumnWidths("30;;x1;40", ViewMode::Normal),
-              (std::vector<int>{30, -1, -1, 40, -1, -1}));
-    EXPECT_EQ(icmp::ParseColumnWidths("99999999999;", ViewMode::Normal)[0], -1);
-    EXPECT_EQ(icmp::FormatColumnWidths({25, 90, -1}), "25;90;0;");
+    EXPECT_EQ(widths("30;;x1;40", ViewMode::Normal), (std::vector<int>{30, -1, -1, 40, -1, -1}));
+    EXPECT_EQ(widths("99999999999;", ViewMode::Normal)[0], -1);
+    EXPECT_EQ(clientframe::FormatColumnWidths({25, 90, -1}), "25;90;0;");
     EXPECT_STREQ(icmp::ColumnTitle(icmp::kColLoss), "% Loss");
     EXPECT_EQ(icmp::ColumnCountOf(ViewMode::Normal), 6);
 }

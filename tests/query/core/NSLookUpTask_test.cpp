@@ -1,4 +1,5 @@
 #include "app/core/TraceFormat.h"
+#include "clientframe/core/ColumnWidths.h"
 #include "platform/MemorySettings.h"
 #include "query/core/NSLookUpTask.h"
 
@@ -83,8 +84,8 @@ TEST(NSLookUpTask, ViewsStepRound) {
 }
 
 TEST(NSLookUpTask, ColumnWidths) {
-    EXPECT_EQ(query::ColumnsKey(1, false), "Columns 1");
-    EXPECT_EQ(query::ColumnsKey(2, true), "Columns 2 (Maximized)");
+    EXPECT_EQ(clientframe::ColumnsKey(1, false), "Columns 1");
+    EXPECT_EQ(clientframe::ColumnsKey(2, true), "Columns 2 (Maximized)");
     struct Case {
         const char* stored;
         std::vector<int> widths;
@@ -100,7 +101,7 @@ TEST(NSLookUpTask, ColumnWidths) {
     for (const auto& c : cases)
         EXPECT_EQ(query::ParseColumnWidths(c.stored, query::kListColumnsDefault), c.widths) << c.stored;
     const std::vector<int> w{300, 299};
-    EXPECT_EQ(query::ColumnWidthsText(w), "300;299;");
+    EXPECT_EQ(clientframe::FormatColumnWidths(w), "300;299;");
 }
 
 TEST(NSLookUpTask, TaskKeys) {
