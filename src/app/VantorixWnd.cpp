@@ -70,6 +70,7 @@ bool CVantorixWnd::Create(const std::string& commandLine) {
 void CVantorixWnd::OnInitialize() {
     VX_TRACE("CVantorixWnd::OnInitialize() (#%d, %s)", __LINE__, VX_FILE);
     m_history.Load(ReadString(settings::kHistory));
+    m_schedulerEnabled = ReadInt(settings::kSchedulerEnable) != 0;
     int last = ReadInt(settings::kLastActiveClient);
     if (clientframe::FindClientKind(last)) m_registry.SetLastActiveKind(last);
     // The notified-mail list is loaded here once the mail checker exists.
@@ -93,6 +94,13 @@ void CVantorixWnd::OnStartClient(const std::string& commandLine) {
 }
 
 void CVantorixWnd::NewClient(int kind) {
+    // Once the window is ending its clients, a client created now (a client's New served while we
+    // wait for another to end, a second start) would miss the list being closed and outlive the
+    // thread objects that own it.
+    if (m_shuttingDown) {
+        VX_TRACE("CVantorixWnd::NewClient() (#%d: refused, the program is ending)", __LINE__);
+        return;
+    }
     bool background =
         BooleanIntValue(FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
         FilterCommandLine(m_commandLine, "Run In Background").has_value();
@@ -120,12 +128,21 @@ void CVantorixWnd::TerminateClient(int index) {
     }
     std::unique_ptr<clientframe::CSDIThread> thread = std::move(it->second);
     m_threads.erase(it);
-    thread->PostQuit();
     // Wait for the thread, but keep serving sent messages: a client that sends to us while it
-    // ends (its title, its history) would otherwise stall for the whole send time-out.
+    // ends (its title, its history) would otherwise stall for the whole send time-out. A quit
+    // that could not be posted (a full queue) is posted again until it goes through or the thread
+    // has ended; waiting without it would wait for ever.
+    bool posted = thread->PostQuit();
+    if (!posted)
+        VX_TRACE("CVantorixWnd::TerminateClient() (#%d: quit not posted (%lu), retrying)", __LINE__,
+                 GetLastError());
     HANDLE h = thread->Handle();
     for (;;) {
-        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_SENDMESSAGE);
+        DWORD r = MsgWaitForMultipleObjects(1, &h, FALSE, posted ? INFINITE : 50, QS_SENDMESSAGE);
+        if (r == WAIT_TIMEOUT) {
+            posted = thread->PostQuit();
+            continue;
+        }
         if (r != WAIT_OBJECT_0 + 1) break;
         MSG m;
         PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -385,7 +402,7 @@ void CVantorixWnd::OnCommand(int id) {
         break;
     case ID_SCHEDULER_ENABLE:
         m_schedulerEnabled = !m_schedulerEnabled;
-        if (auto* s = Store()) s->WriteInt("Scheduler", "Enable", m_schedulerEnabled ? 1 : 0);
+        if (auto* s = Store()) settings::Write(*s, settings::kSchedulerEnable, m_schedulerEnabled ? 1 : 0);
         break;
     case ID_MAIL_MARK_READ:
         break; // the notified-mail list arrives with the mail checker
@@ -422,6 +439,7 @@ void CVantorixWnd::OnDestroy() {
         m_trayShown = false;
     }
     m_terminateWithLastClient = false; // ending every client below must not re-enter the exit
+    m_shuttingDown = true;
     OnCloseWindows(kCloseAll);
     if (auto* s = Store()) {
         settings::Write(*s, settings::kHistory, m_history.Save());
@@ -523,6 +541,9 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         EndFlash(kMailFlash);
         return 0;
     case msg::UpdateSchedule:
+        // The Scheduler window may have switched the scheduler on or off.
+        m_schedulerEnabled = ReadInt(settings::kSchedulerEnable) != 0;
+        return 0;
     case msg::UpdateUIDLList:
     case msg::GetUIDLList:
         return 0; // the scheduler and the mail checker bring these

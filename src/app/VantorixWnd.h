@@ -31,6 +31,9 @@ public:
     // Starts what a command line asks for ("Client=Ping?..."); anything else does nothing.
     void OnStartClient(const std::string& commandLine);
 
+    // The number of client threads this window owns (started and not yet ended). Main thread.
+    [[nodiscard]] size_t ClientCount() const { return m_threads.size(); }
+
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -70,6 +73,7 @@ private:
     bool m_trayShown = false;
     bool m_terminateWithLastClient = false;
     bool m_schedulerEnabled = true;
+    bool m_shuttingDown = false; // set when the window starts ending its clients; no client starts after
     bool m_timerRunning = false;
     // Tray flashes: scheduler, mail, time; each with its tick counter.
     bool m_flashing[3] = {false, false, false};

@@ -91,6 +91,9 @@ bool CSDIFrame::Create(const std::string& commandLine) {
         SetForegroundWindow(Hwnd());
         UpdateWindow(Hwnd());
     }
+    // Only now is the frame where it will stay: the initial update may move the mouse pointer
+    // onto it ("Mouse Follows Focus"), which inside WM_CREATE went to the default rectangle.
+    if (m_view) m_view->OnInitialUpdate();
     // The view receives its task parameters, then the main window learns the title.
     ApplyCommandLine(commandLine);
     return true;
@@ -102,7 +105,6 @@ bool CSDIFrame::CreateView() {
         m_view.reset();
         return false;
     }
-    m_view->OnInitialUpdate();
     return true;
 }
 
@@ -173,7 +175,7 @@ void CSDIFrame::ShowAddressMenu(HWND field, POINT at) {
         UINT pos = 0;
         InsertMenuW(popup, pos++, MF_BYPOSITION | MF_POPUP | (added ? 0u : MF_GRAYED),
                     reinterpret_cast<UINT_PTR>(history), L"&History");
-        InsertMenuW(popup, pos++, MF_BYPOSITION | MF_STRING, ID_CLEAR_HISTORY, L"Clear &Recent List");
+        InsertMenuW(popup, pos++, MF_BYPOSITION | MF_STRING, ID_CLEAR_RECENT_LIST, L"Clear &Recent List");
         wchar_t text[MAX_PATH] = {};
         GetWindowTextW(field, text, MAX_PATH);
         DWORD attrs = text[0] ? GetFileAttributesW(text) : INVALID_FILE_ATTRIBUTES;
@@ -267,7 +269,7 @@ void CSDIFrame::Transform(int kind) {
     LoadKindResources();
     DrawMenuBar(Hwnd());
     CreateBars();
-    CreateView();
+    if (CreateView()) m_view->OnInitialUpdate();
     RecalcLayout();
     PostMessageW(m_mainWindow, msg::SetActiveClient, static_cast<WPARAM>(m_record.index), kind);
     ApplyCommandLine(m_pendingCommandLine);

@@ -20,20 +20,32 @@ CSDIThread::CSDIThread(app::ClientRecord record, std::string commandLine, HWND m
 CSDIThread::~CSDIThread() = default;
 
 bool CSDIThread::Start() {
+    // A thread has no message queue until it first asks for one: a quit posted before that fails
+    // and is lost, and whoever then waits for the thread to end waits for ever (Close All or Exit
+    // right after New). So Start returns only once the new thread's queue exists, or it has ended.
+    fw::UniqueKernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!ready) return false;
+    m_queueReady = ready.get();
     unsigned id = 0;
     uintptr_t h = _beginthreadex(nullptr, 0, &CSDIThread::Entry, this, 0, &id);
-    if (h == 0) return false;
+    if (h == 0) {
+        m_queueReady = nullptr;
+        return false;
+    }
     m_thread.reset(reinterpret_cast<HANDLE>(h));
     m_threadId = id;
+    HANDLE waits[2] = {ready.get(), m_thread.get()};
+    WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    m_queueReady = nullptr;
     return true;
 }
 
-void CSDIThread::PostQuit() const {
-    PostThreadMsg(WM_QUIT, 0, 0);
+bool CSDIThread::PostQuit() const {
+    return PostThreadMsg(WM_QUIT, 0, 0);
 }
 
-void CSDIThread::PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const {
-    if (m_threadId) PostThreadMessageW(m_threadId, msg, wParam, lParam);
+bool CSDIThread::PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const {
+    return m_threadId && PostThreadMessageW(m_threadId, msg, wParam, lParam);
 }
 
 unsigned __stdcall CSDIThread::Entry(void* self) noexcept {
@@ -49,6 +61,7 @@ int CSDIThread::Run() {
     // Make sure this thread has a message queue before anyone posts to it.
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    SetEvent(m_queueReady);
     int code = 0;
     if (InitInstance()) {
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -21,12 +21,14 @@ public:
     CSDIThread(const CSDIThread&) = delete;
     CSDIThread& operator=(const CSDIThread&) = delete;
 
-    // Starts the thread; false when it could not be created.
+    // Starts the thread and returns once its message queue exists (so a quit posted right after
+    // cannot be lost); false when it could not be created.
     bool Start();
-    // Asks the thread to end (WM_QUIT to its loop). Any thread.
-    void PostQuit() const;
-    // Posts a message to the thread itself (WM_APP+0x2A refresh). Any thread.
-    void PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const;
+    // Asks the thread to end (WM_QUIT to its loop). Any thread. False when the post failed: the
+    // thread has ended already, or its queue is full (try again after a while).
+    [[nodiscard]] bool PostQuit() const;
+    // Posts a message to the thread itself (WM_APP+0x2A refresh). Any thread. False on failure.
+    bool PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const;
     [[nodiscard]] HANDLE Handle() const { return m_thread.get(); }
     [[nodiscard]] DWORD ThreadId() const { return m_threadId; }
     [[nodiscard]] int Index() const { return m_record.index; }
@@ -45,6 +47,7 @@ private:
     HWND m_mainWindow;
     fw::UniqueKernelHandle m_thread;
     DWORD m_threadId = 0;
+    HANDLE m_queueReady = nullptr; // Start's event, set by the thread once its queue exists
     std::unique_ptr<CSDIFrame> m_frame;
     bool m_oleStarted = false;
     uintptr_t m_serial;

@@ -13,6 +13,7 @@
 namespace {
 
 std::vector<std::string> g_items;
+std::vector<UINT> g_ids; // each item's command id (0 for popups and separators)
 
 // Runs inside the menu's modal loop: reads the open popup's items, then closes it.
 void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -27,9 +28,10 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
         // MF_SEPARATOR; the item's type says it plainly.
         MENUITEMINFOW mii{};
         mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_FTYPE | MIIM_STATE;
+        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mii);
         UINT state = mii.fState;
+        g_ids.push_back(mii.hSubMenu ? 0u : mii.wID);
         if (mii.fType & MFT_SEPARATOR) {
             g_items.push_back("-");
             continue;
@@ -41,6 +43,7 @@ void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 
 std::vector<std::string> OpenFieldMenu(HWND frame, int fieldId, const std::wstring& text) {
     g_items.clear();
+    g_ids.clear();
     std::pair<int, HWND> search{fieldId, nullptr};
     EnumChildWindows(
         frame,
@@ -79,6 +82,10 @@ TEST(AddressMenu, HistoryClearAndEditFileInFrontOfTheFieldMenu) {
     ASSERT_GE(items.size(), 4u);
     EXPECT_EQ(items[0], "&History (grayed)");
     EXPECT_EQ(items[1], "Clear &Recent List");
+    // Clearing the recent list of this field must not carry Clear History's command (33352),
+    // which would wipe the history every client shares.
+    ASSERT_GE(g_ids.size(), 2u);
+    EXPECT_EQ(g_ids[1], 33351u);
     EXPECT_EQ(items[2], "-"); // the separator before menu 204
     EXPECT_EQ(items[3], "&Use in ...");
 
@@ -89,6 +96,7 @@ TEST(AddressMenu, HistoryClearAndEditFileInFrontOfTheFieldMenu) {
     std::filesystem::remove(file);
     ASSERT_GE(items.size(), 3u);
     EXPECT_EQ(items[2], "&Edit File");
+    EXPECT_EQ(g_ids[2], 33318u);
 
     frame.Destroy();
     DestroyWindow(mainWnd);

@@ -52,6 +52,7 @@ inline constexpr StringKey kIcmpDataFiller{"Settings", "ICMP Data Filler", "0xAA
 
 // Section `Scheduler`.
 inline constexpr IntKey kMaxEventFileSize{"Scheduler", "MaxEventFileSize", 500}; // kilobytes
+inline constexpr IntKey kSchedulerEnable{"Scheduler", "Enable", 1};
 
 // Section `Time`.
 inline constexpr IntKey kTimeFlashTrayIcon{"Time", "Flash Tray Icon", 1};
@@ -69,11 +70,15 @@ inline constexpr std::string_view kFontKey = "Font";
 
 namespace app::settings {
 
-[[nodiscard]] inline int Read(const platform::ISettings& s, const IntKey& k) { return s.GetInt(k.section, k.key, k.def); }
+[[nodiscard]] inline int Read(const platform::ISettings& s, const IntKey& k) {
+    return s.GetInt(k.section, k.key, k.def);
+}
 [[nodiscard]] inline std::string Read(const platform::ISettings& s, const StringKey& k) {
     return s.GetString(k.section, k.key, k.def);
 }
-inline bool Write(platform::ISettings& s, const IntKey& k, int v) { return s.WriteInt(k.section, k.key, v); }
+inline bool Write(platform::ISettings& s, const IntKey& k, int v) {
+    return s.WriteInt(k.section, k.key, v);
+}
 inline bool Write(platform::ISettings& s, const StringKey& k, std::string_view v) {
     return s.WriteString(k.section, k.key, v);
 }

@@ -1,0 +1,143 @@
+// The hidden main window with real client threads: starting and ending clients in quick succession
+// (New then Close All, New then Exit) never hangs the program, and once the window is ending its
+// clients no new client is started (a client's New or a second start served while it waits).
+#include "app/Messages.h"
+#include "app/VantorixWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr UINT kNewFinger = 32953; // "New Finger": a client with a window of its own
+// The same client without showing its window (the loops below need the thread, not the pixels).
+constexpr char kHiddenFinger[] = "Client=Finger?Run In Background=TRUE";
+constexpr DWORD kHangMs = 60000;
+
+// A wait inside the main window (for a client thread to end) cannot be timed out from the test's
+// own thread, so a watchdog ends the test program when no step completes within kHangMs: a hang
+// then fails the test with its iteration instead of stalling the whole run.
+class Watchdog {
+public:
+    Watchdog() : m_thread([this] { Watch(); }) {}
+    ~Watchdog() {
+        m_done = true;
+        m_thread.join();
+    }
+    void Step(int iteration) {
+        m_iteration = iteration;
+        m_last = GetTickCount();
+    }
+
+private:
+    void Watch() {
+        while (!m_done) {
+            if (GetTickCount() - m_last > kHangMs) {
+                std::printf("HUNG: the main window did not come back at iteration %d\n", m_iteration.load());
+                std::fflush(stdout);
+                TerminateProcess(GetCurrentProcess(), 3);
+            }
+            Sleep(100);
+        }
+    }
+    std::atomic<bool> m_done{false};
+    std::atomic<int> m_iteration{0};
+    std::atomic<DWORD> m_last{GetTickCount()};
+    std::thread m_thread;
+};
+
+// Runs this thread's messages until `done` or until WM_QUIT; true when `done` held.
+template <class Done> bool Pump(Done done, bool* quit = nullptr) {
+    for (;;) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                if (quit) *quit = true;
+                return done();
+            }
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        if (done()) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+HWND MainWindowOf(const app::CVantorixWnd& wnd) {
+    return wnd.Hwnd();
+}
+
+TEST(MainWindow, NewThenCloseAllRepeatedNeverHangs) {
+    Watchdog watchdog;
+    app::CVantorixWnd wnd;
+    ASSERT_TRUE(wnd.Create(""));
+    HWND main = MainWindowOf(wnd);
+    for (int i = 0; i < 200; ++i) {
+        watchdog.Step(i);
+        // Close All is handled right after the new client's start returns, before the new thread
+        // has necessarily run a single instruction.
+        wnd.OnStartClient(kHiddenFinger);
+        PostMessageW(main, msg::CloseWindows, 0, 0);
+        bool quit = false;
+        ASSERT_TRUE(Pump([&] { return wnd.ClientCount() == 0; }, &quit)) << "iteration " << i;
+        ASSERT_FALSE(quit) << "iteration " << i;
+    }
+    wnd.Destroy();
+}
+
+TEST(MainWindow, NewThenExitRepeatedNeverHangs) {
+    Watchdog watchdog;
+    for (int i = 0; i < 20; ++i) {
+        watchdog.Step(i);
+        auto wnd = std::make_unique<app::CVantorixWnd>();
+        ASSERT_TRUE(wnd->Create(""));
+        Pump([&] { return !GetQueueStatus(QS_POSTMESSAGE); }); // its initialisation
+        wnd->OnStartClient(kHiddenFinger);
+        PostMessageW(MainWindowOf(*wnd), WM_CLOSE, 0, 0);
+        bool quit = false;
+        Pump([] { return false; }, &quit);
+        ASSERT_TRUE(quit) << "iteration " << i;
+        EXPECT_EQ(wnd->ClientCount(), 0u) << "iteration " << i;
+    }
+}
+
+TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
+    Watchdog watchdog;
+    app::CVantorixWnd wnd;
+    ASSERT_TRUE(wnd.Create(""));
+    HWND main = MainWindowOf(wnd);
+    for (int i = 0; i < 4; ++i)
+        PostMessageW(main, WM_COMMAND, kNewFinger, 0);
+    ASSERT_TRUE(Pump([&] { return wnd.ClientCount() == 4; }));
+
+    // Another thread asks for clients the way a client's New does (a send that waits), while the
+    // window is being closed: the window serves such sends while it waits for its clients to end.
+    std::atomic<bool> closing{false}, stop{false};
+    std::atomic<int> served{0};
+    std::thread asker([&] {
+        while (!closing)
+            Sleep(1);
+        const char line[] = "Client=Finger";
+        while (!stop && IsWindow(main)) {
+            DWORD_PTR result = 0;
+            if (SendMessageTimeoutW(main, msg::StartClient, 0, reinterpret_cast<LPARAM>(line), SMTO_NORMAL,
+                                    200, &result))
+                ++served;
+        }
+    });
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    closing = true;
+    bool quit = false;
+    Pump([] { return false; }, &quit);
+    stop = true;
+    asker.join();
+    ASSERT_TRUE(quit);
+    EXPECT_GT(served.load(), 0) << "no request reached the window while it ended its clients";
+    EXPECT_EQ(wnd.ClientCount(), 0u);
+}
+
+} // namespace
