@@ -39,11 +39,17 @@ private:
     std::vector<app::CommandLineItem> m_items;
 };
 
-NextRun NoRun(NoRunReason reason, std::string why = {}) { return NextRun{std::nullopt, reason, std::move(why)}; }
+NextRun NoRun(NoRunReason reason, std::string why = {}) {
+    return NextRun{std::nullopt, reason, std::move(why)};
+}
 
-NextRun At(int64_t time) { return NextRun{time, NoRunReason::None, {}}; }
+NextRun At(int64_t time) {
+    return NextRun{time, NoRunReason::None, {}};
+}
 
-NextRun TooFar() { return NoRun(NoRunReason::TooFar, "Never: the next run would lie past the year 9999"); }
+NextRun TooFar() {
+    return NoRun(NoRunReason::TooFar, "Never: the next run would lie past the year 9999");
+}
 
 NextRun BadItem(std::string_view key, std::string_view value, const char* expected) {
     return NoRun(NoRunReason::BadSchedule,
@@ -78,38 +84,54 @@ int64_t Earliest(const ISchedulerClock& clock, int64_t day, const LocalTime& tim
     return clock.ToUtc(DayAt(day, timeOfDay)).earlier;
 }
 
-int64_t LocalDay(const ISchedulerClock& clock, int64_t utc) { return DayNumber(clock.ToLocal(utc).local); }
+int64_t LocalDay(const ISchedulerClock& clock, int64_t utc) {
+    return DayNumber(clock.ToLocal(utc).local);
+}
 
 // The end of the current n-minute slot: slots are counted in wall-clock minutes from midnight of
 // the anchor day, so an n dividing 60 gives the minutes of each hour that are multiples of n and
-// any other n still gives runs exactly n minutes apart. Around a change of the clocks the slot is
-// also worked out with the offset in force n minutes on, and the earlier valid instant wins, so
-// the hour repeated in autumn gets its runs and none lies more than n minutes ahead.
+// any other n still gives runs exactly n minutes apart. Around a change of the clocks:
+//  - a slot in the skipped hour is read with the offset before the skip (it runs just after it);
+//  - the slots of the hour repeated in autumn are worked out from the moment the clocks go back,
+//    so that hour gets its runs;
+//  - and no result lies more than n minutes ahead: when the slots moved away with the clock (an n
+//    not dividing 60), the run comes n minutes after now, and the slots take over after it.
 std::optional<int64_t> MinutesSlot(const ISchedulerClock& clock, int64_t now, int n, int64_t anchorDay) {
     const int64_t anchor = anchorDay * 86400;
     const int64_t endCivil = (kLastDay + 1) * 86400;
-    auto slotCivil = [&](int64_t offset) {
-        const int64_t minutes = FloorDiv(now + offset - anchor, 60);
+    const int64_t span = int64_t{n} * 60;
+    // The first slot whose wall-clock time is after `from` read with `offset`.
+    auto slotCivil = [&](int64_t from, int64_t offset) {
+        const int64_t minutes = FloorDiv(from + offset - anchor, 60);
         return anchor + (FloorDiv(minutes, n) * n + n) * 60;
     };
-    auto withOffset = [&](int64_t offset) -> std::optional<int64_t> {
-        const int64_t civil = slotCivil(offset);
-        if (civil >= endCivil) return std::nullopt;
-        const int64_t utc = civil - offset;
-        if (clock.ToLocal(utc).utcOffset != offset) return std::nullopt;
-        return utc;
-    };
     const int64_t offsetNow = clock.ToLocal(now).utcOffset;
-    const int64_t offsetLater = clock.ToLocal(now + std::min(n, 1440) * int64_t{60}).utcOffset;
-    std::optional<int64_t> best = withOffset(offsetNow);
-    if (offsetLater != offsetNow) {
-        std::optional<int64_t> other = withOffset(offsetLater);
-        if (other && (!best || *other < *best)) best = other;
-    }
-    if (best) return best;
-    const int64_t civil = slotCivil(offsetNow);
+    const int64_t civil = slotCivil(now, offsetNow);
     if (civil >= endCivil) return std::nullopt;
-    return clock.ToUtc(FromCivilSeconds(civil)).later; // a slot in the skipped hour: just after it
+
+    std::optional<int64_t> best;
+    const int64_t a = civil - offsetNow;
+    const ZonedLocal shown = clock.ToLocal(a);
+    if (shown.utcOffset == offsetNow || CivilSeconds(shown.local) > civil)
+        best = a; // on a slot, or just after a skip
+
+    const int64_t offsetLater = clock.ToLocal(now + std::min(span, int64_t{2 * 86400})).utcOffset;
+    if (offsetLater != offsetNow) {
+        // The moment the offset changes, found by halving the interval.
+        int64_t lo = now, hi = now + std::min(span, int64_t{2 * 86400});
+        while (hi - lo > 1) {
+            const int64_t mid = lo + (hi - lo) / 2;
+            (clock.ToLocal(mid).utcOffset == offsetNow ? lo : hi) = mid;
+        }
+        const int64_t laterCivil = slotCivil(hi - 1, offsetLater);
+        const int64_t b = laterCivil - offsetLater;
+        if (laterCivil < endCivil && b > now && clock.ToLocal(b).utcOffset == offsetLater &&
+            (!best || b < *best))
+            best = b;
+    }
+    const int64_t cap = FloorDiv(now + span, 60) * 60;
+    if (!best || *best > cap) best = cap;
+    return best;
 }
 
 NextRun Daily(const Items& items, const ISchedulerClock& clock, int64_t now) {
@@ -182,7 +204,9 @@ NextRun Daily(const Items& items, const ISchedulerClock& clock, int64_t now) {
 }
 
 // Monday-based week number of a civil day (1970-01-05, a Monday, starts week 1).
-int64_t WeekOf(int64_t day) { return FloorDiv(day + 3, 7); }
+int64_t WeekOf(int64_t day) {
+    return FloorDiv(day + 3, 7);
+}
 
 NextRun Weekly(const Items& items, std::string_view status, const ISchedulerClock& clock, int64_t now) {
     auto t = items.Find("Time");
@@ -244,7 +268,8 @@ NextRun Monthly(const Items& items, const ISchedulerClock& clock, int64_t now) {
         const std::string_view word = dayText.substr(0, blank);
         const std::string_view name =
             blank == std::string_view::npos ? std::string_view() : platform::Trim(dayText.substr(blank + 1));
-        static constexpr std::array<std::string_view, 5> kOrdinals = {"First", "Second", "Third", "Fourth", "Last"};
+        static constexpr std::array<std::string_view, 5> kOrdinals = {"First", "Second", "Third", "Fourth",
+                                                                      "Last"};
         for (size_t i = 0; i < kOrdinals.size(); ++i)
             if (word == kOrdinals[i]) ordinal = static_cast<int>(i) + 1;
         for (size_t i = 0; i < kWeekdays.size(); ++i)
@@ -256,7 +281,8 @@ NextRun Monthly(const Items& items, const ISchedulerClock& clock, int64_t now) {
     for (size_t i = 0; i < kMonths.size(); ++i)
         if (items.Flag(kMonths[i])) months |= 1u << i;
     if (items.Flag("Oct")) months |= 1u << 9;
-    if (months == 0) return NoRun(NoRunReason::NoMonthChosen, "Never: a Monthly schedule with no month chosen");
+    if (months == 0)
+        return NoRun(NoRunReason::NoMonthChosen, "Never: a Monthly schedule with no month chosen");
 
     // Thirteen months from this one: a task limited to one month whose day this month has passed
     // runs in that month next year.
@@ -311,10 +337,10 @@ NextRun ComputeNextRun(std::string_view status, std::string_view schedule, const
     else if (kind == "OnStart")
         return NoRun(NoRunReason::OnStart);
     else
-        return NoRun(NoRunReason::UnknownKind,
-                     platform::Format("Never: \"%.*s\" is no schedule kind", static_cast<int>(kind.size()),
-                                      kind.data()));
-    if (r.time && *r.time <= now) return TooFar(); // never hand back a time that is not after now
+        return NoRun(NoRunReason::UnknownKind, platform::Format("Never: \"%.*s\" is no schedule kind",
+                                                                static_cast<int>(kind.size()), kind.data()));
+    // Never hand back a time that is not after now: the due check would start the task again at once.
+    if (r.time && *r.time <= now) return NoRun(NoRunReason::BadSchedule, "Never: no run after now");
     return r;
 }
 
@@ -327,6 +353,8 @@ std::string NextRunText(std::string_view status, std::string_view schedule, cons
     return r.why;
 }
 
-std::string StatusColumnText(std::string_view status) { return StatusValue(status).value_or("Disabled"); }
+std::string StatusColumnText(std::string_view status) {
+    return StatusValue(status).value_or("Disabled");
+}
 
 } // namespace scheduler

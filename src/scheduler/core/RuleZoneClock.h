@@ -11,9 +11,9 @@
 namespace scheduler {
 
 struct ZoneChange {
-    int month = 1;   // 1..12
-    int week = 1;    // 1..4 = first..fourth, 5 = last
-    int weekday = 0; // 0 = Sunday
+    int month = 1;            // 1..12
+    int week = 1;             // 1..4 = first..fourth, 5 = last
+    int weekday = 0;          // 0 = Sunday
     int hour = 0, minute = 0; // wall-clock time before the change
 };
 

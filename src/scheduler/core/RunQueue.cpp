@@ -14,8 +14,8 @@ std::string ScheduledCommandLine(int task, std::string_view command) {
     return line;
 }
 
-RebuildResult RunQueue::Rebuild(const TaskList& list, const ISchedulerClock& clock, int64_t now, bool atStartUp,
-                                bool schedulerEnabled) {
+RebuildResult RunQueue::Rebuild(const TaskList& list, const ISchedulerClock& clock, int64_t now,
+                                bool atStartUp, bool schedulerEnabled) {
     m_runs.clear();
     RebuildResult result;
     result.problems = list.problems;
@@ -43,7 +43,9 @@ void RunQueue::Remove(int task) {
         it = it->second == task ? m_runs.erase(it) : std::next(it);
 }
 
-bool RunQueue::HasDue(int64_t now) const { return !m_runs.empty() && m_runs.begin()->first < now; }
+bool RunQueue::HasDue(int64_t now) const {
+    return !m_runs.empty() && m_runs.begin()->first < now;
+}
 
 std::vector<DueTask> RunQueue::TakeDue(const TaskList& list, const ISchedulerClock& clock, int64_t now) {
     std::vector<int> due;
@@ -74,7 +76,8 @@ std::vector<DueTask> RunQueue::TakeDue(const TaskList& list, const ISchedulerClo
 std::vector<QueuedRun> RunQueue::Runs() const {
     std::vector<QueuedRun> runs;
     runs.reserve(m_runs.size());
-    for (const auto& [time, task] : m_runs) runs.push_back(QueuedRun{time, task});
+    for (const auto& [time, task] : m_runs)
+        runs.push_back(QueuedRun{time, task});
     return runs;
 }
 

@@ -27,8 +27,8 @@ struct NotQueued {
 };
 
 struct RebuildResult {
-    std::vector<int> startNow;        // at start-up: the OnStart tasks to start, in file order
-    std::vector<NotQueued> notQueued; // tasks with no next run (disabled, OnStart, faults)
+    std::vector<int> startNow;         // at start-up: the OnStart tasks to start, in file order
+    std::vector<NotQueued> notQueued;  // tasks with no next run (disabled, OnStart, faults)
     std::vector<std::string> problems; // lines of the task file that cannot run
 };
 

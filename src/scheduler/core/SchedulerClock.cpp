@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::array<const char*, 7> kDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",
-                                                     "May",     "June",     "July",      "August",
-                                                     "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> kMonthNames = {"January",   "February", "March",    "April",
+                                                     "May",       "June",     "July",     "August",
+                                                     "September", "October",  "November", "December"};
 
 // Reads 1 to maxDigits decimal digits at pos; advances pos.
 std::optional<int> ReadNumber(std::string_view text, size_t& pos, size_t minDigits, size_t maxDigits) {
@@ -112,7 +112,9 @@ int DaysInMonth(int64_t year, int month) {
     return leap ? 29 : 28;
 }
 
-int64_t DayNumber(const LocalTime& t) { return DaysFromCivil(t.year, t.month, t.day); }
+int64_t DayNumber(const LocalTime& t) {
+    return DaysFromCivil(t.year, t.month, t.day);
+}
 
 int64_t CivilSeconds(const LocalTime& t) {
     return DayNumber(t) * 86400 + int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 + t.second;
@@ -134,7 +136,8 @@ bool IsValidLocalTime(const LocalTime& t) {
 }
 
 std::string FormatSchedulerTime(const LocalTime& t) {
-    return platform::Format("%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
+    return platform::Format("%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
+                            t.second);
 }
 
 std::string FormatHeaderTime(const LocalTime& t) {
@@ -191,7 +194,9 @@ LocalTime FromTm(const std::tm& tm) {
 
 } // namespace
 
-int64_t SystemSchedulerClock::Now() const { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t SystemSchedulerClock::Now() const {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 ZonedLocal SystemSchedulerClock::ToLocal(int64_t utc) const {
     std::tm tm{};

@@ -48,10 +48,14 @@ std::optional<std::string_view> ReadQuotedField(std::string_view& rest) {
 
 bool IsHeaderLine(size_t index, std::string_view line) {
     switch (index) {
-    case 0: return line == kHeader1;
-    case 1: return line.substr(0, kHeader2Prefix.size()) == kHeader2Prefix;
-    case 2: return line == kHeader3;
-    default: return false;
+    case 0:
+        return line == kHeader1;
+    case 1:
+        return line.substr(0, kHeader2Prefix.size()) == kHeader2Prefix;
+    case 2:
+        return line == kHeader3;
+    default:
+        return false;
     }
 }
 
@@ -86,8 +90,8 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
             if (number == 0) continue;
             std::string text(TrimBlanks(rest));
             if (statuses.count(number)) {
-                list.problems.push_back(
-                    platform::Format("Scheduler.da2 line %zu: a second status for task %d is ignored", lineNo, number));
+                list.problems.push_back(platform::Format(
+                    "Scheduler.da2 line %zu: a second status for task %d is ignored", lineNo, number));
                 continue;
             }
             statuses.emplace(number, std::move(text));
@@ -101,7 +105,8 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
         std::string_view rest;
         int number = LeadingNumber(line, rest);
         if (number == 0) {
-            if (!IsHeaderLine(lineNo - 1, line)) list.comments.emplace_back(list.tasks.size(), std::string(line));
+            if (!IsHeaderLine(lineNo - 1, line))
+                list.comments.emplace_back(list.tasks.size(), std::string(line));
             continue;
         }
         Task task;
@@ -117,9 +122,9 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
                 "Scheduler.dat line %zu: task %d has no %s in double quotes; the line is kept but never run",
                 lineNo, number, which);
         } else if (!TrimBlanks(fields).empty()) {
-            task.problem = platform::Format(
-                "Scheduler.dat line %zu: task %d has text after its client command; the line is kept but never run",
-                lineNo, number);
+            task.problem = platform::Format("Scheduler.dat line %zu: task %d has text after its client "
+                                            "command; the line is kept but never run",
+                                            lineNo, number);
         } else {
             task.name = std::string(*name);
             task.schedule = std::string(*schedule);
@@ -127,8 +132,8 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
         }
         if (auto it = seen.find(number); it != seen.end() && task.problem.empty()) {
             task.problem = platform::Format(
-                "Scheduler.dat line %zu: task number %d is used twice; this line is kept but never run", lineNo,
-                number);
+                "Scheduler.dat line %zu: task number %d is used twice; this line is kept but never run",
+                lineNo, number);
         }
         seen.emplace(number, list.tasks.size());
         if (auto it = statuses.find(number); it != statuses.end()) {
@@ -197,9 +202,13 @@ std::string BuildStatusFileText(const TaskList& list, const LocalTime& now) {
     return out;
 }
 
-std::optional<std::string> StatusValue(std::string_view status) { return ItemValue(status, "Status"); }
+std::optional<std::string> StatusValue(std::string_view status) {
+    return ItemValue(status, "Status");
+}
 
-std::optional<std::string> LastRunValue(std::string_view status) { return ItemValue(status, "Last Run"); }
+std::optional<std::string> LastRunValue(std::string_view status) {
+    return ItemValue(status, "Last Run");
+}
 
 std::string MakeStatus(std::string_view statusText, std::optional<std::string_view> lastRun) {
     std::string s = "Status=";

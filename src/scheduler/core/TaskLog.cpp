@@ -13,9 +13,8 @@ std::vector<TaskLogRow> ReadTaskLog(std::span<const uint8_t> file, const ISchedu
     rows.reserve(records);
     for (size_t i = 0; i < records; ++i) {
         const size_t index = (first + i) % records;
-        const app::EventRecord r = app::DecodeEventRecord(
-            std::span<const uint8_t, app::kEventRecordSize>(file.data() + index * app::kEventRecordSize,
-                                                            app::kEventRecordSize));
+        const app::EventRecord r = app::DecodeEventRecord(std::span<const uint8_t, app::kEventRecordSize>(
+            file.data() + index * app::kEventRecordSize, app::kEventRecordSize));
         TaskLogRow row;
         row.time = r.time;
         row.date = FormatLocal(clock, static_cast<int64_t>(r.time));

@@ -24,6 +24,7 @@ struct TaskLogRow {
 // The rows of a log file's content, oldest first: from the first record whose time is earlier than
 // its predecessor's (where a wrapped ring continues), else from the first record, round to the
 // end. A partial record at the end of the file is left out.
-[[nodiscard]] std::vector<TaskLogRow> ReadTaskLog(std::span<const uint8_t> file, const ISchedulerClock& clock);
+[[nodiscard]] std::vector<TaskLogRow> ReadTaskLog(std::span<const uint8_t> file,
+                                                  const ISchedulerClock& clock);
 
 } // namespace scheduler

@@ -24,7 +24,9 @@ const char* BadCharacterIn(std::string_view field) {
     return nullptr;
 }
 
-StoreResult Fail(std::string error) { return StoreResult{false, 0, std::move(error)}; }
+StoreResult Fail(std::string error) {
+    return StoreResult{false, 0, std::move(error)};
+}
 
 // Writes the pair: both temporary files in full, then the status file (the commit), then the task
 // file. See the header for why this order.
@@ -55,7 +57,8 @@ StoreResult WritePair(ISchedulerFiles& files, const SchedulerPaths& paths, const
 
 void Renumber(TaskList& list) {
     int n = 0;
-    for (Task& t : list.tasks) t.number = ++n;
+    for (Task& t : list.tasks)
+        t.number = ++n;
 }
 
 } // namespace
@@ -72,17 +75,22 @@ SchedulerPaths SchedulerPaths::For(std::string_view taskFile, std::string_view p
 std::optional<std::string> PlatformSchedulerFiles::Read(const std::string& path) {
     return platform::ReadWholeFile(path);
 }
-bool PlatformSchedulerFiles::Exists(const std::string& path) { return platform::FileExists(path); }
+bool PlatformSchedulerFiles::Exists(const std::string& path) {
+    return platform::FileExists(path);
+}
 bool PlatformSchedulerFiles::Write(const std::string& path, std::string_view bytes) {
     return platform::WriteWholeFile(path, bytes);
 }
 bool PlatformSchedulerFiles::Replace(const std::string& from, const std::string& to) {
     return platform::ReplaceFileWith(from, to);
 }
-bool PlatformSchedulerFiles::WriteAtomic(const std::string& path, const std::string& temp, std::string_view bytes) {
+bool PlatformSchedulerFiles::WriteAtomic(const std::string& path, const std::string& temp,
+                                         std::string_view bytes) {
     return platform::WriteFileAtomic(path, temp, bytes);
 }
-bool PlatformSchedulerFiles::Remove(const std::string& path) { return platform::RemoveFile(path); }
+bool PlatformSchedulerFiles::Remove(const std::string& path) {
+    return platform::RemoveFile(path);
+}
 
 void RecoverInterruptedRewrite(ISchedulerFiles& files, const SchedulerPaths& paths) {
     if (files.Exists(paths.statusTemp)) {
@@ -120,7 +128,8 @@ StoreResult SetTaskInfo(ISchedulerFiles& files, const SchedulerPaths& paths, con
 
     Task task;
     task.name = fields.name;
-    if (platform::Trim(task.name).empty()) task.name = app::FilterCommandLine(fields.command, "Client").value_or("");
+    if (platform::Trim(task.name).empty())
+        task.name = app::FilterCommandLine(fields.command, "Client").value_or("");
     task.schedule = fields.schedule;
     task.command = fields.command;
     task.status = fields.status.empty() ? std::string(kDefaultStatus) : fields.status;
@@ -182,7 +191,8 @@ StoreResult SetTaskStatuses(ISchedulerFiles& files, const SchedulerPaths& paths,
         task->statusText.clear();
     }
     const std::string text = BuildStatusFileText(list, clock.ToLocal(clock.Now()).local);
-    if (!files.WriteAtomic(paths.statusFile, paths.statusTemp, text)) return Fail("cannot replace " + paths.statusFile);
+    if (!files.WriteAtomic(paths.statusFile, paths.statusTemp, text))
+        return Fail("cannot replace " + paths.statusFile);
     return StoreResult{true, changes.empty() ? 0 : changes.front().number, {}};
 }
 
@@ -193,7 +203,8 @@ StoreResult SetTaskStatus(ISchedulerFiles& files, const SchedulerPaths& paths, c
 
 StoreResult SetTaskEnabled(ISchedulerFiles& files, const SchedulerPaths& paths, const ISchedulerClock& clock,
                            int number, bool enabled) {
-    return SetTaskStatus(files, paths, clock, StatusChange{number, enabled ? "OK" : "Disabled", std::nullopt});
+    return SetTaskStatus(files, paths, clock,
+                         StatusChange{number, enabled ? "OK" : "Disabled", std::nullopt});
 }
 
 } // namespace scheduler

@@ -72,7 +72,8 @@ struct StoreResult {
 [[nodiscard]] TaskList LoadTasks(ISchedulerFiles& files, const SchedulerPaths& paths);
 
 // The task with that number, or nothing.
-[[nodiscard]] std::optional<Task> GetTaskInfo(ISchedulerFiles& files, const SchedulerPaths& paths, int number);
+[[nodiscard]] std::optional<Task> GetTaskInfo(ISchedulerFiles& files, const SchedulerPaths& paths,
+                                              int number);
 
 struct TaskFields {
     std::string name, schedule, command; // without surrounding double quotes
@@ -99,7 +100,8 @@ struct StatusChange {
 // Rewrites the status file only, applying every change in one rewrite (numbers are not changed).
 // Fails without writing when a change names no task.
 [[nodiscard]] StoreResult SetTaskStatuses(ISchedulerFiles& files, const SchedulerPaths& paths,
-                                          const ISchedulerClock& clock, std::span<const StatusChange> changes);
+                                          const ISchedulerClock& clock,
+                                          std::span<const StatusChange> changes);
 [[nodiscard]] StoreResult SetTaskStatus(ISchedulerFiles& files, const SchedulerPaths& paths,
                                         const ISchedulerClock& clock, const StatusChange& change);
 // "Status=OK" or "Status=Disabled", keeping the last run.
