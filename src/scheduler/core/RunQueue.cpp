@@ -21,8 +21,8 @@ RebuildResult RunQueue::Rebuild(const TaskList& list, const ISchedulerClock& clo
     result.problems = list.problems;
     for (const Task& task : list.tasks) {
         if (!task.Runnable()) continue;
-        if (atStartUp && schedulerEnabled && HasOnStartFlag(task.schedule)) {
-            if (StatusIsOk(task.status, true)) result.startNow.push_back(task.number);
+        if (atStartUp && schedulerEnabled && HasOnStartFlag(task.schedule) && StatusIsOk(task.status, true)) {
+            result.startNow.push_back(task.number);
             continue;
         }
         NextRun next = ComputeNextRun(task.status, task.schedule, clock, now);
