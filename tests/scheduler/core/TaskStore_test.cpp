@@ -133,9 +133,9 @@ TEST(TaskStore, AppendToNoFilesWritesBothWithHeaderAndCrLf) {
         {"", "Monthly?Time=08:00:00?Day=Last Friday?Jan?Jul", "Client=Ping?Address=127.0.0.1", "Status=OK"});
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.number, 1);
-    EXPECT_EQ(m.files[kPaths.taskFile],
-              kNewHeader + "1 \"Ping\" \"Monthly?Time=08:00:00?Day=Last Friday?Jan?Jul\" "
-                           "\"Client=Ping?Address=127.0.0.1\"\r\n");
+    EXPECT_EQ(m.files[kPaths.taskFile], kNewHeader +
+                                            "1 \"Ping\" \"Monthly?Time=08:00:00?Day=Last Friday?Jan?Jul\" "
+                                            "\"Client=Ping?Address=127.0.0.1\"\r\n");
     EXPECT_EQ(m.files[kPaths.statusFile], kNewHeader + "1 \"Status=OK\"\r\n");
     EXPECT_FALSE(m.Exists(kPaths.taskTemp));
     EXPECT_FALSE(m.Exists(kPaths.statusTemp));
