@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t zero = input.find('\0');
     const std::string_view taskText = input.substr(0, zero);
     const std::optional<std::string_view> statusText =
-        zero == std::string_view::npos ? std::nullopt : std::optional<std::string_view>(input.substr(zero + 1));
+        zero == std::string_view::npos ? std::nullopt
+                                       : std::optional<std::string_view>(input.substr(zero + 1));
 
     const scheduler::TaskList list = scheduler::ParseTaskFiles(taskText, statusText);
 
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Every task's next run, from a "now" taken from the input, in a zone with clock changes.
     int64_t now = 1767225600; // 01/01/2026
-    for (size_t i = 0; i < size && i < 4; ++i) now += static_cast<int64_t>(data[i]) << (8 * i + 2);
+    for (size_t i = 0; i < size && i < 4; ++i)
+        now += static_cast<int64_t>(data[i]) << (8 * i + 2);
     scheduler::RuleZoneClock clock(scheduler::RuleZoneClock::CentralEurope(), now);
     for (const auto& t : list.tasks) {
         auto r = scheduler::ComputeNextRun(t.status, t.schedule, clock, now);
