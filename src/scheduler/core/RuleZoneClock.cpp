@@ -20,6 +20,20 @@ int64_t ChangeInstant(int64_t year, const ZoneChange& c, int64_t offsetBefore) {
 
 } // namespace
 
+ZoneRules RulesFromSystemDescription(const SystemZoneDescription& d) {
+    ZoneRules r;
+    r.standardOffset = -int64_t{d.bias + d.standardBias} * 60;
+    r.daylightOffset = -int64_t{d.bias + d.daylightBias} * 60;
+    if (d.standardDate.month >= 1 && d.standardDate.month <= 12 && d.daylightDate.month >= 1 &&
+        d.daylightDate.month <= 12) {
+        r.toDaylight = d.daylightDate;
+        r.toStandard = d.standardDate;
+    } else {
+        r.daylightOffset = r.standardOffset;
+    }
+    return r;
+}
+
 ZoneRules RuleZoneClock::Fixed(int64_t offsetSeconds) {
     return ZoneRules{offsetSeconds, offsetSeconds, std::nullopt, std::nullopt};
 }

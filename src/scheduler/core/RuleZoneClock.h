@@ -24,6 +24,16 @@ struct ZoneRules {
     std::optional<ZoneChange> toStandard;
 };
 
+// A zone as the system describes it (Windows' TIME_ZONE_INFORMATION): biases in minutes with
+// UTC = local + bias, and the two changes in the day-in-month form (wYear 0; wMonth; wDay = week
+// 1..5; wDayOfWeek; wHour and wMinute of the wall clock before the change). A zone whose change
+// months are 0 keeps standard time.
+struct SystemZoneDescription {
+    int bias = 0, standardBias = 0, daylightBias = 0;
+    ZoneChange standardDate, daylightDate; // month 0: no change
+};
+[[nodiscard]] ZoneRules RulesFromSystemDescription(const SystemZoneDescription& d);
+
 class RuleZoneClock final : public ISchedulerClock {
 public:
     explicit RuleZoneClock(ZoneRules rules, int64_t now = 0) : m_rules(rules), m_now(now) {}

@@ -123,6 +123,26 @@ TEST(RuleZoneClock, WallClockTimesSkippedOrRepeated) {
     EXPECT_EQ(south.ToLocal(1782921600).utcOffset, 10 * 3600); // 07/01/2026 16:00 UTC
 }
 
+// The system's description of US Eastern (bias 300, daylight bias -60, changes on the second Sunday
+// of March and the first Sunday of November at 02:00) gives the same zone as the built-in rules.
+TEST(RuleZoneClock, FromTheSystemDescription) {
+    SystemZoneDescription eastern;
+    eastern.bias = 300;
+    eastern.daylightBias = -60;
+    eastern.daylightDate = ZoneChange{3, 2, 0, 2, 0};
+    eastern.standardDate = ZoneChange{11, 1, 0, 2, 0};
+    RuleZoneClock fromSystem(RulesFromSystemDescription(eastern));
+    RuleZoneClock builtIn(RuleZoneClock::UsEastern());
+    for (int64_t t = 1767225600; t < 1767225600 + 366 * 86400; t += 3 * 3600 + 17)
+        ASSERT_EQ(fromSystem.ToLocal(t).utcOffset, builtIn.ToLocal(t).utcOffset) << t;
+
+    SystemZoneDescription tokyo;
+    tokyo.bias = -540;
+    RuleZoneClock fixed(RulesFromSystemDescription(tokyo));
+    EXPECT_EQ(fixed.ToLocal(1767225600).utcOffset, 9 * 3600);
+    EXPECT_EQ(fixed.ToLocal(1782921600).utcOffset, 9 * 3600);
+}
+
 #ifndef _WIN32
 // The system clock agrees with the rule zone when the runtime is given the same rules.
 TEST(SystemSchedulerClock, AgreesWithTheRuleZoneUnderTheSameRules) {
