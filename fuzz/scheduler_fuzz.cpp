@@ -1,8 +1,10 @@
 // Fuzzes what the scheduler reads from its files: the task file and the status file (the input up
 // to the first zero byte is the task file, the rest the status file), the schedule and status
-// grammars of every task through ComputeNextRun, and the rewrite of what was read.
+// grammars of every task through ComputeNextRun, the rewrite of what was read, and the schedule
+// read into fields and written again.
 #include "scheduler/core/NextRun.h"
 #include "scheduler/core/RuleZoneClock.h"
+#include "scheduler/core/Schedule.h"
 #include "scheduler/core/TaskFile.h"
 
 #include <cstddef>
@@ -47,5 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The whole input as one schedule, with a status that lets it run.
     auto r = scheduler::ComputeNextRun("Status=OK?Last Run=03/01/2026 08:00:00", taskText, clock, now);
     if (r.time && *r.time <= now) __builtin_trap();
+
+    // The schedule's fields, written again, read back the same.
+    auto parsed = scheduler::ParseSchedule(taskText);
+    if (parsed.schedule) {
+        auto again2 = scheduler::ParseSchedule(scheduler::BuildSchedule(*parsed.schedule));
+        if (!again2.schedule || !(*again2.schedule == *parsed.schedule)) __builtin_trap();
+    }
     return 0;
 }
