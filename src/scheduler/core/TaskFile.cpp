@@ -82,7 +82,7 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
     // Statuses by number; the first line of a number wins.
     std::unordered_map<int, std::string> statuses;
     if (statusText) {
-        size_t lineNo = 0;
+        int lineNo = 0; // printed with %d: not every C runtime knows %zu
         for (std::string_view line : platform::SplitLines(*statusText)) {
             ++lineNo;
             std::string_view rest;
@@ -91,7 +91,7 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
             std::string text(TrimBlanks(rest));
             if (statuses.count(number)) {
                 list.problems.push_back(platform::Format(
-                    "Scheduler.da2 line %zu: a second status for task %d is ignored", lineNo, number));
+                    "Scheduler.da2 line %d: a second status for task %d is ignored", lineNo, number));
                 continue;
             }
             statuses.emplace(number, std::move(text));
@@ -99,13 +99,13 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
     }
 
     std::unordered_map<int, size_t> seen;
-    size_t lineNo = 0;
+    int lineNo = 0; // printed with %d: not every C runtime knows %zu
     for (std::string_view line : platform::SplitLines(taskText)) {
         ++lineNo;
         std::string_view rest;
         int number = LeadingNumber(line, rest);
         if (number == 0) {
-            if (!IsHeaderLine(lineNo - 1, line))
+            if (!IsHeaderLine(static_cast<size_t>(lineNo - 1), line))
                 list.comments.emplace_back(list.tasks.size(), std::string(line));
             continue;
         }
@@ -119,10 +119,10 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
         if (!command) {
             const char* which = !name ? "name" : !schedule ? "schedule" : "client command";
             task.problem = platform::Format(
-                "Scheduler.dat line %zu: task %d has no %s in double quotes; the line is kept but never run",
+                "Scheduler.dat line %d: task %d has no %s in double quotes; the line is kept but never run",
                 lineNo, number, which);
         } else if (!TrimBlanks(fields).empty()) {
-            task.problem = platform::Format("Scheduler.dat line %zu: task %d has text after its client "
+            task.problem = platform::Format("Scheduler.dat line %d: task %d has text after its client "
                                             "command; the line is kept but never run",
                                             lineNo, number);
         } else {
@@ -132,7 +132,7 @@ TaskList ParseTaskFiles(std::string_view taskText, std::optional<std::string_vie
         }
         if (auto it = seen.find(number); it != seen.end() && task.problem.empty()) {
             task.problem = platform::Format(
-                "Scheduler.dat line %zu: task number %d is used twice; this line is kept but never run",
+                "Scheduler.dat line %d: task number %d is used twice; this line is kept but never run",
                 lineNo, number);
         }
         seen.emplace(number, list.tasks.size());
