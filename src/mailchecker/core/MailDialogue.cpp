@@ -103,11 +103,9 @@ MailStep MailDialogue::Connected(std::string_view address) {
 
 MailStep MailDialogue::Feed(std::string_view bytes) {
     MailStep step;
-    if (m_finished) {
-        // Whatever a server says after the end is shown, never acted on.
-        Log(step, bytes);
-        return step;
-    }
+    // After the end nothing is taken, not even into the log: a flood that ended the session would
+    // otherwise go on filling the log until the connection is gone.
+    if (m_finished) return step;
     // The session log shows what the reply buffer takes, and no more: a flood ends at the limit.
     const size_t before = m_reply.Buffered();
     const auto result = m_reply.Feed(bytes);

@@ -145,7 +145,7 @@ public:
 
     // The connection is up: "Connected to <address>" in the session log.
     MailStep Connected(std::string_view address);
-    // Bytes received from the server.
+    // Bytes received from the server. Once the session is over they are dropped.
     MailStep Feed(std::string_view bytes);
     // The server closed the connection (or it broke). Says so when the session was not over.
     MailStep Closed();
