@@ -48,7 +48,7 @@ NotifiedList ParseNotifiedList(std::string_view text) {
     for (const std::string_view line : Lines(text)) {
         if (line.empty()) continue;
         const size_t bar = line.find('|');
-        if (bar == std::string_view::npos || bar == 0) {
+        if (bar == std::string_view::npos || bar == 0 || HoldsLineEnd(line)) {
             ++out.skipped;
             continue;
         }
@@ -95,7 +95,7 @@ AccountStatusFile ParseAccountStatusFile(std::string_view text) {
         const auto bytes = TakeNumber(rest);
         const auto messages = bytes ? TakeNumber(rest) : std::nullopt;
         const auto newMessages = messages ? TakeNumber(rest) : std::nullopt;
-        if (!newMessages || rest.empty()) {
+        if (!newMessages || rest.empty() || HoldsLineEnd(rest)) {
             out.problems.push_back("line " + std::to_string(number) + " is not \"name|new|messages|bytes\"");
             continue;
         }

@@ -19,8 +19,9 @@ struct NotifiedList {
     std::vector<std::string> entries; // in file order, each once
     size_t skipped = 0;               // lines that were no "account|identifier" entry
 };
-// Empty lines, lines without a "|" or with nothing before it are skipped; a CR before the LF is
-// taken off (a file edited on Windows); an entry given twice is kept once.
+// Empty lines, lines without a "|" or with nothing before it are skipped, and so are lines holding a
+// CR anywhere but before their LF (which is taken off: a file edited on Windows); an entry given
+// twice is kept once.
 [[nodiscard]] NotifiedList ParseNotifiedList(std::string_view text);
 [[nodiscard]] std::string FormatNotifiedList(const std::vector<std::string>& entries);
 // A missing or unreadable file is an empty list.
@@ -45,7 +46,8 @@ struct AccountStatusFile {
     std::vector<AccountStatus> entries;
     std::vector<std::string> problems; // one line per line that could not be read
 };
-// The three numbers are read from the end of the line, so an old name holding "|" still reads.
+// The three numbers are read from the end of the line, so an old name holding "|" still reads. A
+// line whose name is empty or holds a CR is no entry.
 [[nodiscard]] AccountStatusFile ParseAccountStatusFile(std::string_view text);
 // A name holding a line end cannot be written as a line and is left out.
 [[nodiscard]] std::string FormatAccountStatusFile(const std::vector<AccountStatus>& entries);

@@ -51,6 +51,7 @@ TEST(NotifiedList, ReadsEntriesAndSkipsWhatIsNone) {
         {"twice", "home|a\nhome|a\nhome|b\n", {"home|a", "home|b"}, 0},
         {"bars in the identifier", "home|a|b\n", {"home|a|b"}, 0},
         {"a name with dashes", "home-pop|x\n", {"home-pop|x"}, 0},
+        {"a CR inside", "ho\rme|a\nhome|b\r\r\n", {}, 2},
     };
     for (const auto& c : cases) {
         const auto l = mailchecker::ParseNotifiedList(c.text);
@@ -138,6 +139,7 @@ TEST(AccountStatusFile, ReadsLinesFromTheEnd) {
         {"not a number", "home|1|x|3\r\nhome|1|2|3 \r\n", {}, 2},
         {"overflow", "home|1|2|99999999999999999999\r\n", {}, 1},
         {"blank lines", "\r\n\r\nhome|1|2|3\r\n", {{"home", 1, 2, 3}}, 0},
+        {"a CR in the name", "ho\rme|1|2|3\r\n", {}, 1},
     };
     for (const auto& c : cases) {
         const auto f = mailchecker::ParseAccountStatusFile(c.text);
