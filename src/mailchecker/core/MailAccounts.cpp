@@ -145,6 +145,62 @@ std::optional<uint16_t> AccountPort(const MailAccount& account) {
     return static_cast<uint16_t>(value);
 }
 
+std::optional<size_t> NextAccountToCheck(const std::vector<bool>& check, std::optional<size_t> after) {
+    for (size_t i = after ? *after + 1 : 0; i < check.size(); ++i)
+        if (check[i]) return i;
+    return std::nullopt;
+}
+
+std::string AccountAddress(const MailAccount& account) {
+    return account.host + ":" + account.port;
+}
+
+AccountButtons AccountPageButtons(const std::vector<MailAccount>& accounts, const AccountFields& f) {
+    AccountButtons b;
+    if (f.name.empty()) return b;
+    if (const auto i = FindAccount(accounts, f.name)) {
+        const MailAccount& a = accounts[*i];
+        b.removeEnabled = true;
+        const bool same =
+            a.host == f.host && a.port == f.port && a.user == f.user && a.password == f.password;
+        b.addEnabled = !same;
+        b.update = !same;
+        return b;
+    }
+    b.addEnabled = !f.host.empty() && !f.user.empty() && !f.password.empty() && !f.port.empty();
+    return b;
+}
+
+AccountChange AddOrUpdateAccount(std::vector<MailAccount>& accounts, const AccountFields& f) {
+    AccountChange c;
+    if (auto why = CheckAccountName(f.name)) {
+        c.error = std::move(*why);
+        return c;
+    }
+    auto i = FindAccount(accounts, f.name);
+    if (!i) {
+        MailAccount a;
+        a.name = f.name;
+        accounts.push_back(std::move(a));
+        i = accounts.size() - 1;
+    }
+    MailAccount& a = accounts[*i];
+    a.host = f.host;
+    a.port = f.port;
+    a.user = f.user;
+    a.password = f.password;
+    c.index = *i;
+    return c;
+}
+
+std::optional<size_t> RemoveAccount(std::vector<MailAccount>& accounts, std::string_view name) {
+    const auto i = FindAccount(accounts, name);
+    if (!i) return std::nullopt;
+    accounts.erase(accounts.begin() + static_cast<std::ptrdiff_t>(*i));
+    if (accounts.empty()) return std::nullopt;
+    return *i < accounts.size() ? *i : accounts.size() - 1;
+}
+
 bool ToggleAccount(std::vector<MailAccount>& accounts, size_t index) {
     if (index >= accounts.size()) return false;
     accounts[index].enabled = !accounts[index].enabled;

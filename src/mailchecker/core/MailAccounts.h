@@ -79,6 +79,36 @@ struct LoadedAccounts {
 // The account's port as a number, or nothing when its text is not a port from 1 to 65535.
 [[nodiscard]] std::optional<uint16_t> AccountPort(const MailAccount& account);
 
+// The account a run checks after `after` (from the first when nothing), skipping those it does not
+// check; nothing when none is left.
+[[nodiscard]] std::optional<size_t> NextAccountToCheck(const std::vector<bool>& check,
+                                                       std::optional<size_t> after);
+// "host:port", the address a session shows.
+[[nodiscard]] std::string AccountAddress(const MailAccount& account);
+
+// The accounts page: what its Add/Update and Remove buttons offer for the fields as typed.
+struct AccountFields {
+    std::string name, host, port, user, password;
+};
+struct AccountButtons {
+    bool addEnabled = false; // the Add/Update button
+    bool update = false;     // its caption is "Upd&ate" (else "&Add")
+    bool removeEnabled = false;
+};
+[[nodiscard]] AccountButtons AccountPageButtons(const std::vector<MailAccount>& accounts,
+                                                const AccountFields& f);
+// Add/Update: an account of that name takes the new host, port, user and password and keeps its
+// enabled flag; otherwise a new, unchecked account is appended. Refused with the name rule's text
+// (CheckAccountName) when the name cannot be used; the accounts are then unchanged.
+struct AccountChange {
+    size_t index = 0;  // the account added or updated
+    std::string error; // "" on success
+};
+[[nodiscard]] AccountChange AddOrUpdateAccount(std::vector<MailAccount>& accounts, const AccountFields& f);
+// Removes the account of that name; returns the index to select afterwards (the same position or
+// the last account), nothing when no account is left or none had that name.
+std::optional<size_t> RemoveAccount(std::vector<MailAccount>& accounts, std::string_view name);
+
 // The account popup's commands. Each returns whether a flag changed (the caller then saves).
 bool ToggleAccount(std::vector<MailAccount>& accounts, size_t index);
 bool SelectAllAccounts(std::vector<MailAccount>& accounts);

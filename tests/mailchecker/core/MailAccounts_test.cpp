@@ -307,4 +307,62 @@ TEST(MailAccounts, ViewSettings) {
     EXPECT_EQ(mailchecker::MailSessionHeader("pop.test", 110), "#Querying server pop.test:110\r\n");
 }
 
+TEST(MailAccounts, RunOrder) {
+    const std::vector<bool> check = {false, true, false, true};
+    EXPECT_EQ(mailchecker::NextAccountToCheck(check, std::nullopt), 1u);
+    EXPECT_EQ(mailchecker::NextAccountToCheck(check, 1), 3u);
+    EXPECT_EQ(mailchecker::NextAccountToCheck(check, 3), std::nullopt);
+    EXPECT_EQ(mailchecker::NextAccountToCheck({}, std::nullopt), std::nullopt);
+    EXPECT_EQ(mailchecker::NextAccountToCheck({false, false}, std::nullopt), std::nullopt);
+    EXPECT_EQ(mailchecker::AccountAddress(Account("home")), "pop.home.test:110");
+}
+
+TEST(MailAccounts, AccountPageButtons) {
+    const std::vector<MailAccount> accounts = {Account("home")};
+    const MailAccount& h = accounts[0];
+    struct Case {
+        const char* what;
+        mailchecker::AccountFields fields;
+        bool add, update, remove;
+    };
+    const Case cases[] = {
+        {"no profile", {"", "h", "110", "u", "p"}, false, false, false},
+        {"existing, unchanged", {"home", h.host, h.port, h.user, h.password}, false, false, true},
+        {"existing, new password", {"home", h.host, h.port, h.user, "other"}, true, true, true},
+        {"existing, new port", {"home", h.host, "995", h.user, h.password}, true, true, true},
+        {"new, complete", {"work", "h", "110", "u", "p"}, true, false, false},
+        {"new, no password", {"work", "h", "110", "u", ""}, false, false, false},
+        {"new, no port", {"work", "h", "", "u", "p"}, false, false, false},
+        {"new, no host", {"work", "", "110", "u", "p"}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto b = mailchecker::AccountPageButtons(accounts, c.fields);
+        EXPECT_EQ(b.addEnabled, c.add) << c.what;
+        EXPECT_EQ(b.update, c.update) << c.what;
+        EXPECT_EQ(b.removeEnabled, c.remove) << c.what;
+    }
+}
+
+TEST(MailAccounts, AddUpdateRemove) {
+    std::vector<MailAccount> accounts = {Account("a", true)};
+    auto c = mailchecker::AddOrUpdateAccount(accounts, {"a", "new.host", "995", "u2", "p2"});
+    EXPECT_EQ(c.error, "");
+    EXPECT_EQ(c.index, 0u);
+    EXPECT_TRUE(accounts[0].enabled) << "an update keeps the flag";
+    EXPECT_EQ(accounts[0].host, "new.host");
+    EXPECT_EQ(accounts[0].port, "995");
+    c = mailchecker::AddOrUpdateAccount(accounts, {"b-c", "h", "110", "u", "p"});
+    EXPECT_EQ(c.index, 1u);
+    EXPECT_FALSE(accounts[1].enabled) << "a new account waits until it is selected";
+    c = mailchecker::AddOrUpdateAccount(accounts, {"x|y", "h", "110", "u", "p"});
+    EXPECT_FALSE(c.error.empty());
+    EXPECT_EQ(accounts.size(), 2u);
+    ASSERT_EQ(mailchecker::AddOrUpdateAccount(accounts, {"c", "h", "110", "u", "p"}).error, "");
+    EXPECT_EQ(mailchecker::RemoveAccount(accounts, "b-c"), 1u) << "the next one takes its place";
+    EXPECT_EQ(mailchecker::RemoveAccount(accounts, "c"), 0u) << "the last one is selected";
+    EXPECT_EQ(mailchecker::RemoveAccount(accounts, "nobody"), std::nullopt);
+    EXPECT_EQ(mailchecker::RemoveAccount(accounts, "a"), std::nullopt);
+    EXPECT_TRUE(accounts.empty());
+}
+
 } // namespace
