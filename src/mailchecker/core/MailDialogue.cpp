@@ -195,7 +195,7 @@ void MailDialogue::OnReply(MailStep& step) {
     case MailState::List: {
         const auto bytes = ParseListSize(m_reply.StatusLine());
         if (bytes) m_mailboxBytes += *bytes;
-        step.size = MessageSize{m_listed[m_next].number, bytes};
+        step.size = MessageSize{m_p.accountIndex, m_listed[m_next].number, bytes};
         ++m_next;
         if (m_next >= m_listed.size())
             Send(step, "QUIT", false, MailState::Quit);

@@ -51,6 +51,7 @@ struct MailMessageRow {
 };
 
 struct MessageSize {
+    size_t account = 0;
     uint32_t number = 0;
     std::optional<uint64_t> bytes; // nothing when the LIST reply held no size
 };

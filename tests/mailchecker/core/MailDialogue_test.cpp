@@ -106,6 +106,7 @@ TEST(MailDialogue, ACheckRecordsEveryMessageWhateverTheChunks) {
         EXPECT_FALSE(o.rows[1].isNew) << "already notified";
         ASSERT_EQ(o.sizes.size(), 3u);
         EXPECT_EQ(o.sizes[1].number, 2u);
+        EXPECT_EQ(o.sizes[1].account, 1u);
         EXPECT_EQ(o.sizes[1].bytes, 300u);
         EXPECT_EQ(o.ends, 1);
         EXPECT_TRUE(o.removals.empty());
