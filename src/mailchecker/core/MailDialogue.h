@@ -93,6 +93,8 @@ struct NotifiedReport {
     bool complete = false;
 };
 
+// One per Go. The single-message commands that follow a check run on the check's MailRun: its
+// identifier map is what their rows were listed with, and they never write it.
 class MailRun {
 public:
     // known: the notified-mail list when the run began ("account|identifier" entries); a message in
