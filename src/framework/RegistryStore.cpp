@@ -80,4 +80,16 @@ bool RegistryStore::WriteString(std::string_view section, std::string_view key, 
                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
+bool RegistryStore::DeleteValue(std::string_view section, std::string_view key) {
+    HKEY raw = nullptr;
+    LSTATUS rc = RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath(section).c_str(), 0, KEY_SET_VALUE, &raw);
+    // No section means no value: already gone.
+    if (rc == ERROR_FILE_NOT_FOUND) return true;
+    if (rc != ERROR_SUCCESS) return false;
+    UniqueRegKey k(raw);
+    std::wstring name = ToWide(key);
+    rc = RegDeleteValueW(k.get(), name.c_str());
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
+}
+
 } // namespace fw

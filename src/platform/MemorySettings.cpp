@@ -42,4 +42,11 @@ bool MemorySettings::WriteString(std::string_view section, std::string_view key,
     return true;
 }
 
+bool MemorySettings::DeleteValue(std::string_view section, std::string_view key) {
+    std::lock_guard lock(m_lock);
+    if (m_readOnly) return false;
+    m_values.erase(Name(section, key));
+    return true;
+}
+
 } // namespace platform

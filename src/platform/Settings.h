@@ -22,6 +22,10 @@ public:
     // Return false when the value could not be stored.
     virtual bool WriteInt(std::string_view section, std::string_view key, int value) = 0;
     virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
+
+    // Removes a value. True when the value is gone afterwards, including when it never existed;
+    // false when it could not be removed (the store or its section cannot be written).
+    virtual bool DeleteValue(std::string_view section, std::string_view key) = 0;
 };
 
 } // namespace platform
