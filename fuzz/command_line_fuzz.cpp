@@ -4,7 +4,7 @@
 // Input: one command line (also read as a placement string, a history value and a hand-over block).
 #include "app/core/AddressHistory.h"
 #include "app/core/ClientRegistry.h"
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "app/core/MenuText.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
@@ -31,21 +31,21 @@ bool Inside(std::string_view part, std::string_view whole) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
 
-    const auto items = app::SplitCommandLine(line);
+    const auto items = platform::SplitCommandLine(line);
     for (const auto& item : items) {
         Check(!item.key.empty());
         Check(Inside(item.key, line) && Inside(item.value, line));
         Check(item.hasValue || item.value.empty());
         Check(item.key.find('?') == std::string_view::npos && item.value.find('?') == std::string_view::npos);
         // The lookup answers with the first item of that key.
-        const auto found = app::FilterCommandLine(line, item.key);
+        const auto found = platform::FilterCommandLine(line, item.key);
         Check(found.has_value());
         for (const auto& first : items) {
             if (first.key != item.key) continue;
             Check(*found == first.value);
             break;
         }
-        const auto number = app::FilterCommandLineInt(line, item.key);
+        const auto number = platform::FilterCommandLineInt(line, item.key);
         Check(number.has_value() && *number >= 0);
     }
 

@@ -3,7 +3,7 @@
 // the application's task-log lock guards it.
 #pragma once
 
-#include "app/core/EventLog.h"
+#include "platform/EventLog.h"
 #include "framework/UniqueHandle.h"
 
 #include <string>
@@ -16,7 +16,7 @@ public:
 
     // Appends one record at the ring's write position; false when the file could not be opened or
     // written (the record is dropped; the next call tries to open it again).
-    bool Append(const EventRecord& record, uint64_t maxBytes);
+    bool Append(const platform::EventRecord& record, uint64_t maxBytes);
     [[nodiscard]] const std::string& Path() const { return m_path; }
     void Close() { m_file.reset(); }
 

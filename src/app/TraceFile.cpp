@@ -1,6 +1,6 @@
 #include "app/TraceFile.h"
 
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 #include "framework/Utf.h"
 
 #include <ctime>
@@ -39,7 +39,7 @@ bool CTraceFile::Write(std::string_view text) {
         std::wstring path = fw::ToWide(m_path);
         fw::UniqueFile f(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f || !WriteAll(f.get(), FileHeader(LocalTimeNow(), m_title))) return false;
+        if (!f || !WriteAll(f.get(), platform::FileHeader(LocalTimeNow(), m_title))) return false;
         m_file = std::move(f);
     }
     return WriteAll(m_file.get(), text);

@@ -2,10 +2,10 @@
 
 #include "app/Messages.h"
 #include "app/VantorixWnd.h"
-#include "app/core/GeneralSettings.h"
+#include "platform/GeneralSettings.h"
 #include "app/core/SettingsUpgrade.h"
-#include "app/core/TimeStamp.h"
-#include "app/core/Version.h"
+#include "platform/TimeStamp.h"
+#include "platform/Version.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
 
@@ -43,17 +43,23 @@ std::string ExecutablePath() {
 }
 } // namespace
 
-CVantorixApp& theApp() { return *g_app; }
-CVantorixApp* AppIfAny() noexcept { return g_app; }
+CVantorixApp& theApp() {
+    return *g_app;
+}
+CVantorixApp* AppIfAny() noexcept {
+    return g_app;
+}
 
-CVantorixApp::CVantorixApp() { g_app = this; }
+CVantorixApp::CVantorixApp() {
+    g_app = this;
+}
 
 CVantorixApp::~CVantorixApp() {
     if (g_app == this) g_app = nullptr;
 }
 
 void CVantorixApp::ReadDiagnosticFlags() {
-    using namespace settings;
+    using namespace platform::settings;
     m_programTrace = Read(m_settings, kProgramTrace) != 0;
     m_networkTrace = Read(m_settings, kNetworkTrace) != 0;
     m_multipleInstances = Read(m_settings, kMultipleInstances) != 0;
@@ -115,14 +121,14 @@ bool CVantorixApp::InitInstance() {
     LARGE_INTEGER freq{};
     m_counterFrequency = QueryPerformanceFrequency(&freq) && freq.QuadPart > 0 ? freq.QuadPart : 1000;
 
-    m_email = m_settings.GetString("Version", settings::kEmailKey, VANTORIX_EMAIL_TEXT);
-    m_homepage = m_settings.GetString("Version", settings::kHomepageKey, VANTORIX_HOMEPAGE_TEXT);
-    std::string margins = settings::Read(m_settings, settings::kPrinterMargins);
+    m_email = m_settings.GetString("Version", platform::settings::kEmailKey, VANTORIX_EMAIL_TEXT);
+    m_homepage = m_settings.GetString("Version", platform::settings::kHomepageKey, VANTORIX_HOMEPAGE_TEXT);
+    std::string margins = platform::settings::Read(m_settings, platform::settings::kPrinterMargins);
     PrinterMargins m;
     if (std::sscanf(margins.c_str(), "%d,%d,%d,%d", &m.left, &m.top, &m.right, &m.bottom) == 4) m_margins = m;
-    int kb = settings::Read(m_settings, settings::kMaxEventFileSize);
+    int kb = platform::settings::Read(m_settings, platform::settings::kMaxEventFileSize);
     // At least one record, so that a zero or negative setting still keeps the newest event.
-    m_maxEventFileSize = kb > 0 ? static_cast<uint64_t>(kb) * 1024 : kEventRecordSize;
+    m_maxEventFileSize = kb > 0 ? static_cast<uint64_t>(kb) * 1024 : platform::kEventRecordSize;
 
     VX_TRACE("CVantorixApp::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
 
@@ -145,9 +151,9 @@ int CVantorixApp::ExitInstance() {
     if (m_mainWnd) {
         m_mainWnd->Destroy();
         m_mainWnd.reset();
-        settings::Write(m_settings, settings::kPrinterMargins,
-                        platform::Format("%d,%d,%d,%d", m_margins.left, m_margins.top, m_margins.right,
-                                                m_margins.bottom));
+        platform::settings::Write(m_settings, platform::settings::kPrinterMargins,
+                                  platform::Format("%d,%d,%d,%d", m_margins.left, m_margins.top,
+                                                   m_margins.right, m_margins.bottom));
     }
     if (m_oleStarted) OleUninitialize();
     if (m_socketsStarted) WSACleanup();
@@ -180,30 +186,33 @@ bool CVantorixApp::FirstInstance() {
 uint32_t CVantorixApp::TimeStamp() const {
     LARGE_INTEGER counter;
     if (!m_noHighResolutionTimers && m_counterFrequency > 1000 && QueryPerformanceCounter(&counter))
-        return CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart), static_cast<uint64_t>(m_counterFrequency));
-    return TicksToTimeStamp(GetTickCount());
+        return platform::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
+                                            static_cast<uint64_t>(m_counterFrequency));
+    return platform::TicksToTimeStamp(GetTickCount());
 }
 
 void CVantorixApp::ProgramTrace(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string message = platform::FormatV(kTraceMessageBytes, fmt, args);
+    std::string message = platform::FormatV(platform::kTraceMessageBytes, fmt, args);
     va_end(args);
     std::lock_guard lock(m_traceLock);
     if (!m_programTraceFile)
-        m_programTraceFile = std::make_unique<CTraceFile>(m_programDirectory + "Vantorix.trace", "Program Trace");
-    m_programTraceFile->Write(ProgramTraceLine(LocalTimeNow(), message));
+        m_programTraceFile =
+            std::make_unique<CTraceFile>(m_programDirectory + "Vantorix.trace", "Program Trace");
+    m_programTraceFile->Write(platform::ProgramTraceLine(LocalTimeNow(), message));
 }
 
 void CVantorixApp::NetworkTrace(const char* label, size_t length, const void* data) {
-    std::string entry =
-        NetworkTraceEntry(LocalTimeNow(), label ? label : "",
-                          std::span<const uint8_t>(static_cast<const uint8_t*>(data), data ? length : 0));
+    std::string entry = platform::NetworkTraceEntry(
+        LocalTimeNow(), label ? label : "",
+        std::span<const uint8_t>(static_cast<const uint8_t*>(data), data ? length : 0));
     bool ok;
     {
         std::lock_guard lock(m_traceLock);
         if (!m_networkTraceFile)
-            m_networkTraceFile = std::make_unique<CTraceFile>(m_programDirectory + "Network.trace", "Network Trace");
+            m_networkTraceFile =
+                std::make_unique<CTraceFile>(m_programDirectory + "Network.trace", "Network Trace");
         ok = m_networkTraceFile->Write(entry);
     }
     // Outside the trace lock: the program trace takes it again, and locks are never nested.
@@ -212,7 +221,7 @@ void CVantorixApp::NetworkTrace(const char* label, size_t length, const void* da
 
 void CVantorixApp::LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1,
                                 const std::string& text2, const std::string& text3) {
-    EventRecord r{static_cast<uint32_t>(std::time(nullptr)), code, name, text1, text2, text3};
+    platform::EventRecord r{static_cast<uint32_t>(std::time(nullptr)), code, name, text1, text2, text3};
     bool ok;
     {
         std::lock_guard lock(m_taskLogLock);
@@ -223,7 +232,7 @@ void CVantorixApp::LogTaskEvent(uint32_t code, const std::string& name, const st
 }
 
 bool CVantorixApp::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteAll(file, FileHeader(LocalTimeNow(), title));
+    return WriteAll(file, platform::FileHeader(LocalTimeNow(), title));
 }
 
 } // namespace app

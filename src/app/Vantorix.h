@@ -5,7 +5,7 @@
 
 #include "app/EventLogFile.h"
 #include "app/TraceFile.h"
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 #include "framework/App.h"
 #include "framework/RegistryStore.h"
 
@@ -52,8 +52,8 @@ public:
     // One network trace entry; callers test NetworkTraceEnabled() first. Any thread.
     void NetworkTrace(const char* label, size_t length, const void* data);
     // Appends one record to "Scheduler.log". Any thread.
-    void LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1, const std::string& text2,
-                      const std::string& text3);
+    void LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1,
+                      const std::string& text2, const std::string& text3);
     // Writes the two header lines and the empty line into an open results file.
     static bool WriteFileHeader(HANDLE file, std::string_view title);
 
@@ -104,9 +104,9 @@ CVantorixApp* AppIfAny() noexcept;
 } // namespace app
 
 // Program trace point: VX_TRACE("CVantorixApp::ExitInstance() (#%d, %s)", __LINE__, VX_FILE).
-#define VX_FILE (::app::SourceFileName(__FILE__))
-#define VX_TRACE(...)                                                                                              \
-    do {                                                                                                           \
-        if (auto* vxApp_ = ::app::AppIfAny(); vxApp_ && vxApp_->ProgramTraceEnabled())                              \
-            vxApp_->ProgramTrace(__VA_ARGS__);                                                                     \
+#define VX_FILE (::platform::SourceFileName(__FILE__))
+#define VX_TRACE(...)                                                                                        \
+    do {                                                                                                     \
+        if (auto* vxApp_ = ::app::AppIfAny(); vxApp_ && vxApp_->ProgramTraceEnabled())                       \
+            vxApp_->ProgramTrace(__VA_ARGS__);                                                               \
     } while (0)

@@ -4,8 +4,8 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/CommandLine.h"
-#include "app/core/GeneralSettings.h"
+#include "platform/CommandLine.h"
+#include "platform/GeneralSettings.h"
 #include "clientframe/SDIThread.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -29,13 +29,13 @@ platform::ISettings* Store() {
     auto* a = AppIfAny();
     return a ? &a->Settings() : nullptr;
 }
-int ReadInt(const settings::IntKey& k) {
+int ReadInt(const platform::settings::IntKey& k) {
     auto* s = Store();
-    return s ? settings::Read(*s, k) : k.def;
+    return s ? platform::settings::Read(*s, k) : k.def;
 }
-std::string ReadString(const settings::StringKey& k) {
+std::string ReadString(const platform::settings::StringKey& k) {
     auto* s = Store();
-    return s ? settings::Read(*s, k) : std::string(k.def);
+    return s ? platform::settings::Read(*s, k) : std::string(k.def);
 }
 
 HMENU FindPopupByText(HMENU menu, const wchar_t* text) {
@@ -69,9 +69,9 @@ bool CVantorixWnd::Create(const std::string& commandLine) {
 
 void CVantorixWnd::OnInitialize() {
     VX_TRACE("CVantorixWnd::OnInitialize() (#%d, %s)", __LINE__, VX_FILE);
-    m_history.Load(ReadString(settings::kHistory));
-    m_schedulerEnabled = ReadInt(settings::kSchedulerEnable) != 0;
-    int last = ReadInt(settings::kLastActiveClient);
+    m_history.Load(ReadString(platform::settings::kHistory));
+    m_schedulerEnabled = ReadInt(platform::settings::kSchedulerEnable) != 0;
+    int last = ReadInt(platform::settings::kLastActiveClient);
     if (clientframe::FindClientKind(last)) m_registry.SetLastActiveKind(last);
     // The notified-mail list is loaded here once the mail checker exists.
     RestartTimer();
@@ -102,8 +102,9 @@ void CVantorixWnd::NewClient(int kind) {
         return;
     }
     bool background =
-        BooleanIntValue(FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
-        FilterCommandLine(m_commandLine, "Run In Background").has_value();
+        platform::BooleanIntValue(
+            platform::FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
+        platform::FilterCommandLine(m_commandLine, "Run In Background").has_value();
     auto index = m_registry.Add(kind, background);
     if (!index) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error)", __LINE__);
@@ -192,7 +193,7 @@ void CVantorixWnd::OnActivateClient(int index) {
 }
 
 void CVantorixWnd::OnSetMouseCursor(HWND window, bool force) {
-    if (!ReadInt(settings::kMouseFollowsFocus) || !IsWindow(window)) return;
+    if (!ReadInt(platform::settings::kMouseFollowsFocus) || !IsWindow(window)) return;
     RECT rc;
     POINT pt;
     if (!GetWindowRect(window, &rc) || !GetCursorPos(&pt)) return;
@@ -215,7 +216,7 @@ LRESULT CVantorixWnd::OnGetHistoryData(size_t position, char* buffer) {
 
 LRESULT CVantorixWnd::OnGetHistoryMenu(HMENU menu) {
     if (!menu) return 0;
-    auto items = m_history.MenuItems(ReadInt(settings::kHistoryItems));
+    auto items = m_history.MenuItems(ReadInt(platform::settings::kHistoryItems));
     for (const auto& item : items)
         AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(item.command), fw::ToWide(item.text).c_str());
     return static_cast<LRESULT>(items.size());
@@ -264,7 +265,7 @@ void CVantorixWnd::SetTrayIcon(int iconId) {
 }
 
 void CVantorixWnd::UpdateTrayIcon() {
-    bool wanted = ReadInt(settings::kTrayIcon) != 0;
+    bool wanted = ReadInt(platform::settings::kTrayIcon) != 0;
     NOTIFYICONDATAW nid{};
     nid.cbSize = sizeof(nid);
     nid.hWnd = Hwnd();
@@ -285,13 +286,14 @@ void CVantorixWnd::UpdateTrayIcon() {
         }
         m_trayShown = true;
     }
-    m_terminateWithLastClient = ReadInt(settings::kTerminateWithLastClient) != 0;
+    m_terminateWithLastClient = ReadInt(platform::settings::kTerminateWithLastClient) != 0;
 }
 
 void CVantorixWnd::OnTrayNotify(UINT id, UINT mouse) {
     if (id != kMainTrayId) return; // the mail icon arrives with the mail checker
     if (mouse == WM_LBUTTONUP) {
-        TrayClickAction action = m_registry.TrayLeftClick(ReadString(settings::kLeftClickOnTrayIcon));
+        TrayClickAction action =
+            m_registry.TrayLeftClick(ReadString(platform::settings::kLeftClickOnTrayIcon));
         if (action.activateActive)
             OnActivateClient(m_registry.ActiveClientIndex());
         else if (action.kind) {
@@ -402,7 +404,8 @@ void CVantorixWnd::OnCommand(int id) {
         break;
     case ID_SCHEDULER_ENABLE:
         m_schedulerEnabled = !m_schedulerEnabled;
-        if (auto* s = Store()) settings::Write(*s, settings::kSchedulerEnable, m_schedulerEnabled ? 1 : 0);
+        if (auto* s = Store())
+            platform::settings::Write(*s, platform::settings::kSchedulerEnable, m_schedulerEnabled ? 1 : 0);
         break;
     case ID_MAIL_MARK_READ:
         break; // the notified-mail list arrives with the mail checker
@@ -442,8 +445,8 @@ void CVantorixWnd::OnDestroy() {
     m_shuttingDown = true;
     OnCloseWindows(kCloseAll);
     if (auto* s = Store()) {
-        settings::Write(*s, settings::kHistory, m_history.Save());
-        settings::Write(*s, settings::kLastActiveClient, m_registry.LastActiveKind());
+        platform::settings::Write(*s, platform::settings::kHistory, m_history.Save());
+        platform::settings::Write(*s, platform::settings::kLastActiveClient, m_registry.LastActiveKind());
     }
     PostQuitMessage(0);
 }
@@ -529,7 +532,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         OnTrayNotify(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
         return 0;
     case msg::StartTime:
-        if (ReadInt(settings::kTimeFlashTrayIcon)) StartFlash(kTimeFlash);
+        if (ReadInt(platform::settings::kTimeFlashTrayIcon)) StartFlash(kTimeFlash);
         return 0;
     case msg::EndTime:
         EndFlash(kTimeFlash);
@@ -542,7 +545,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return 0;
     case msg::UpdateSchedule:
         // The Scheduler window may have switched the scheduler on or off.
-        m_schedulerEnabled = ReadInt(settings::kSchedulerEnable) != 0;
+        m_schedulerEnabled = ReadInt(platform::settings::kSchedulerEnable) != 0;
         return 0;
     case msg::UpdateUIDLList:
     case msg::GetUIDLList:

@@ -2,7 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
 #include "framework/Utf.h"
@@ -67,7 +67,7 @@ bool CSDIFrame::Create(const std::string& commandLine) {
     LoadKindResources();
     m_pendingCommandLine = commandLine;
     std::string title =
-        FrameTitle(m_record.kind, app::FilterCommandLine(commandLine, "Address").value_or(""));
+        FrameTitle(m_record.kind, platform::FilterCommandLine(commandLine, "Address").value_or(""));
     if (!CreateEx(0, kFrameClass, fw::ToWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                   CW_USEDEFAULT, CW_USEDEFAULT, 630, 410, nullptr, m_menu))
         return false;

@@ -5,8 +5,8 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/GeneralSettings.h"
-#include "app/core/SocketErrors.h"
+#include "platform/GeneralSettings.h"
+#include "platform/SocketErrors.h"
 #include "clientframe/MessageWindow.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/HistoryText.h"
@@ -28,9 +28,9 @@ constexpr int kTextLeftMargin = 4;
 constexpr int kTextTopMargin = 2;
 constexpr int kHistoryBufferBytes = 1000;
 
-int ReadSetting(const app::settings::IntKey& key) {
+int ReadSetting(const platform::settings::IntKey& key) {
     auto* application = app::AppIfAny();
-    return application ? app::settings::Read(application->Settings(), key) : key.def;
+    return application ? platform::settings::Read(application->Settings(), key) : key.def;
 }
 
 bool IsVisible(HWND hwnd) {
@@ -48,8 +48,8 @@ CSDIView::~CSDIView() {
 
 bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
     m_host = &host;
-    m_addressFilter = ReadSetting(app::settings::kAddressFilter) != 0;
-    m_horizontalScrollBar = ReadSetting(app::settings::kHorizontalScrollBar) != 0;
+    m_addressFilter = ReadSetting(platform::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar = ReadSetting(platform::settings::kHorizontalScrollBar) != 0;
     if (!RegisterWindowClass(kViewClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
         return false;
     return CreateEx(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
@@ -163,8 +163,8 @@ void CSDIView::RunInBackground() {
 }
 
 void CSDIView::OnUpdateSettings() {
-    m_addressFilter = ReadSetting(app::settings::kAddressFilter) != 0;
-    m_horizontalScrollBar = ReadSetting(app::settings::kHorizontalScrollBar) != 0;
+    m_addressFilter = ReadSetting(platform::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar = ReadSetting(platform::settings::kHorizontalScrollBar) != 0;
     for (CMyRichEditCtrl* pane : {m_textPane.get(), m_secondText.get()})
         if (pane) pane->SetHorizontalScroll(m_horizontalScrollBar);
 }
@@ -284,15 +284,15 @@ void CSDIView::OnLookupReply(CAsyncLookup::Kind kind, HANDLE handle, LPARAM lPar
 }
 
 void CSDIView::OnHostByName(const hostent*, int error) {
-    if (error) ShowError(app::SocketErrorReport("WSAAsyncGetHostByName", error));
+    if (error) ShowError(platform::SocketErrorReport("WSAAsyncGetHostByName", error));
 }
 
 void CSDIView::OnHostByAddr(const hostent*, int error) {
-    if (error) ShowError(app::SocketErrorReport("WSAAsyncGetHostByAddr", error));
+    if (error) ShowError(platform::SocketErrorReport("WSAAsyncGetHostByAddr", error));
 }
 
 void CSDIView::OnServByPort(const servent*, int error) {
-    if (error) ShowError(app::SocketErrorReport("WSAAsyncGetServByPort", error));
+    if (error) ShowError(platform::SocketErrorReport("WSAAsyncGetServByPort", error));
 }
 
 // ---------------------------------------------------------------------------------------------

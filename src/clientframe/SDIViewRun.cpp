@@ -8,7 +8,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "clientframe/TaskFinished.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/OutputFileName.h"
@@ -31,15 +31,15 @@ void CSDIView::ProcessCommandLine(const std::string& commandLine) {
     // A key that is absent leaves the value as it was: a second command line (after a transform to
     // the same kind) adds to the first.
     auto flag = [&](std::string_view key, bool& value) {
-        if (auto v = app::FilterCommandLineInt(commandLine, key)) value = *v != 0;
+        if (auto v = platform::FilterCommandLineInt(commandLine, key)) value = *v != 0;
     };
     flag("Quit Vantorix", m_quitVantorix);
     flag("Quit Client", m_quitClient);
     flag("Activate", m_activate);
-    if (auto v = app::FilterCommandLine(commandLine, "Output File")) m_outputFile = *v;
-    if (auto v = app::FilterCommandLine(commandLine, "Output Type")) m_outputType = *v;
-    if (auto v = app::FilterCommandLineInt(commandLine, "Scheduler Task")) m_schedulerTask = *v;
-    if (auto v = app::FilterCommandLineInt(commandLine, "Run In Background")) {
+    if (auto v = platform::FilterCommandLine(commandLine, "Output File")) m_outputFile = *v;
+    if (auto v = platform::FilterCommandLine(commandLine, "Output Type")) m_outputType = *v;
+    if (auto v = platform::FilterCommandLineInt(commandLine, "Scheduler Task")) m_schedulerTask = *v;
+    if (auto v = platform::FilterCommandLineInt(commandLine, "Run In Background")) {
         m_runInBackground = *v != 0;
         if (m_runInBackground) RunInBackground();
     }
@@ -57,12 +57,13 @@ void CSDIView::ApplyFieldKeys(const std::string& commandLine) {
     };
     int hostField = has(kHostField) ? kHostField : has(kServerField) ? kServerField : 0;
     int serverField = has(kServerField) ? kServerField : hostField;
-    if (auto v = app::FilterCommandLine(commandLine, "Address"); v && hostField) SetFieldText(hostField, *v);
-    if (auto v = app::FilterCommandLine(commandLine, "Server"); v && serverField)
+    if (auto v = platform::FilterCommandLine(commandLine, "Address"); v && hostField)
+        SetFieldText(hostField, *v);
+    if (auto v = platform::FilterCommandLine(commandLine, "Server"); v && serverField)
         SetFieldText(serverField, *v);
-    if (auto v = app::FilterCommandLine(commandLine, "Query"); v && has(kQueryField))
+    if (auto v = platform::FilterCommandLine(commandLine, "Query"); v && has(kQueryField))
         SetFieldText(kQueryField, *v);
-    if (auto v = app::FilterCommandLine(commandLine, "Port"); v && has(kPortField))
+    if (auto v = platform::FilterCommandLine(commandLine, "Port"); v && has(kPortField))
         SetFieldText(kPortField, *v);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/TimeStamp.h"
+#include "platform/TimeStamp.h"
 #include "icmp/ICMPWnd.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -59,9 +59,9 @@ uint32_t ProgramClock() {
     }();
     LARGE_INTEGER counter{};
     if (frequency > 1000 && QueryPerformanceCounter(&counter))
-        return app::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
-                                       static_cast<uint64_t>(frequency));
-    return app::TicksToTimeStamp(GetTickCount());
+        return platform::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
+                                            static_cast<uint64_t>(frequency));
+    return platform::TicksToTimeStamp(GetTickCount());
 }
 
 CICMPThread::CICMPThread(EngineParameters parameters)

@@ -8,8 +8,8 @@
 #include "app/Messages.h"
 #include "app/TraceFile.h"
 #include "app/Vantorix.h"
-#include "app/core/SocketErrors.h"
-#include "app/core/TraceFormat.h"
+#include "platform/SocketErrors.h"
+#include "platform/TraceFormat.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/TargetInput.h"
 #include "framework/Controls.h"
@@ -315,7 +315,7 @@ void CICMPView::OnHostByName(const hostent* host, int error) {
     } else {
         task->address = kUnavailable;
         if (!SeveralHosts()) {
-            ShowError(app::SocketErrorReport("WSAAsyncGetHostByName", error ? error : WSANO_DATA));
+            ShowError(platform::SocketErrorReport("WSAAsyncGetHostByName", error ? error : WSANO_DATA));
             m_stop = true;
         }
     }
@@ -511,7 +511,7 @@ void CICMPView::UpdateMenuPopup(HMENU popup) {
 
 std::string CICMPView::ResultsHeader(ResultsFormat format) const {
     const std::vector<std::string> lines = HeaderParameterLines();
-    return ResultsFileHeader(app::FileHeader(app::LocalTimeNow(), SectionOf(m_mode)), lines, format,
+    return ResultsFileHeader(platform::FileHeader(app::LocalTimeNow(), SectionOf(m_mode)), lines, format,
                              m_options.mode);
 }
 

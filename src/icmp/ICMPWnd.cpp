@@ -2,7 +2,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/SocketErrors.h"
+#include "platform/SocketErrors.h"
 #include "platform/Text.h"
 
 #include <ws2tcpip.h>
@@ -36,12 +36,12 @@ bool CICMPWnd::Create() {
     if (!CreateEx(0, kWndClass, kWndClass, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)) return false;
     m_socket.reset(socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
     if (!m_socket) {
-        m_engine.ReportError(app::SocketErrorReport("socket", WSAGetLastError()));
+        m_engine.ReportError(platform::SocketErrorReport("socket", WSAGetLastError()));
         return true;
     }
     // One registration for the socket's life: every datagram becomes a notification here.
     if (WSAAsyncSelect(m_socket.get(), Hwnd(), msg::IcmpSocketSelect, FD_READ | FD_WRITE) == SOCKET_ERROR) {
-        m_engine.ReportError(app::SocketErrorReport("WSAAsyncSelect", WSAGetLastError()));
+        m_engine.ReportError(platform::SocketErrorReport("WSAAsyncSelect", WSAGetLastError()));
         m_socket.reset();
     }
     return true;
@@ -51,7 +51,7 @@ bool CICMPWnd::SetOption(int option, int value, const char* name) {
     if (setsockopt(m_socket.get(), IPPROTO_IP, option, reinterpret_cast<const char*>(&value),
                    sizeof(value)) == 0)
         return true;
-    m_engine.ReportError(app::SocketErrorReport(name, WSAGetLastError()));
+    m_engine.ReportError(platform::SocketErrorReport(name, WSAGetLastError()));
     return false;
 }
 

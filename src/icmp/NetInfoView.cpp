@@ -4,7 +4,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ColumnWidths.h"
 #include "framework/Controls.h"
@@ -121,7 +121,7 @@ void CNetInfoView::ProcessCommandLine(const std::string& commandLine) {
     // "Info" chooses the group before anything runs, so a scheduled task shows what it names and
     // not whatever was chosen last. A name that is no group leaves nothing selected: the query then
     // says so instead of showing some other group.
-    if (auto info = app::FilterCommandLine(commandLine, "Info")) {
+    if (auto info = platform::FilterCommandLine(commandLine, "Info")) {
         if (auto group = icmp::InfoGroupFromName(*info)) {
             m_unknownInfo.clear();
             SelectGroup(*group);

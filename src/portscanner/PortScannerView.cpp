@@ -7,8 +7,8 @@
 #include "app/Messages.h"
 #include "app/TraceFile.h"
 #include "app/Vantorix.h"
-#include "app/core/CommandLine.h"
-#include "app/core/TraceFormat.h"
+#include "platform/CommandLine.h"
+#include "platform/TraceFormat.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ColumnWidths.h"
 #include "framework/Utf.h"
@@ -182,8 +182,8 @@ void CPortScannerView::SaveSettings() {
 // Task parameters
 
 void CPortScannerView::ProcessCommandLine(const std::string& commandLine) {
-    TaskParameters task =
-        ReadTaskParameters([&](std::string_view key) { return app::FilterCommandLine(commandLine, key); });
+    TaskParameters task = ReadTaskParameters(
+        [&](std::string_view key) { return platform::FilterCommandLine(commandLine, key); });
     const bool numbers =
         task.tasks || task.timeoutSeconds || task.delayMs || task.resolveHostnames || task.resolveServices;
     if (numbers) {
@@ -276,12 +276,12 @@ std::string CPortScannerView::ResultText(portscanner::OutputType type) const {
 }
 
 std::string CPortScannerView::ReportText(portscanner::OutputType type, std::string_view title) const {
-    return app::FileHeader(app::LocalTimeNow(), title) + FormatReportParameters(m_report, type) +
+    return platform::FileHeader(app::LocalTimeNow(), title) + FormatReportParameters(m_report, type) +
            ResultText(type);
 }
 
 bool CPortScannerView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteAllBytes(file, app::FileHeader(app::LocalTimeNow(), title) +
+    return WriteAllBytes(file, platform::FileHeader(app::LocalTimeNow(), title) +
                                    FormatReportParameters(m_report, portscanner::OutputType::Text));
 }
 

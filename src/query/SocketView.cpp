@@ -6,7 +6,7 @@
 
 #include "app/Messages.h"
 #include "app/Vantorix.h"
-#include "app/core/SocketErrors.h"
+#include "platform/SocketErrors.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
@@ -189,7 +189,7 @@ void CSocketView::ShowError(std::string_view text) {
 }
 
 void CSocketView::ReportSocketError(const char* function, int error) {
-    ShowError(app::SocketErrorReport(function, error));
+    ShowError(platform::SocketErrorReport(function, error));
     FinishQuery();
 }
 

@@ -2,7 +2,7 @@
 // them: every kind's menu bar, accelerator table and strings, the context menu 204, the tray menu
 // 210 and the icons. They are checked against the kind table the frames build themselves from,
 // so a menu, a key or a string that drifts from it shows here.
-#include "app/core/Version.h"
+#include "platform/Version.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
 #include "framework/Win32.h"

@@ -4,7 +4,7 @@
 // the title and the history, clearing the output and where errors go.
 #include "ViewTestHost.h"
 
-#include "app/core/SocketErrors.h"
+#include "platform/SocketErrors.h"
 #include "clientframe/MessageWindow.h"
 #include "clientframe/TaskFinished.h"
 
@@ -411,7 +411,7 @@ std::string MessageWindowText(HWND owner, HWND* window) {
 
 TEST_F(ViewTest, ErrorsGoToThePaneOrToAMessageWindow) {
     Open(kPing);
-    std::string report = app::SocketErrorReport("connect", 10061);
+    std::string report = platform::SocketErrorReport("connect", 10061);
 
     view->ShowError(report);
     HWND box = nullptr;

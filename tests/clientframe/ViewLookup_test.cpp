@@ -4,7 +4,7 @@
 // Stop, and one still running when the view goes.
 #include "ViewTestHost.h"
 
-#include "app/core/SocketErrors.h"
+#include "platform/SocketErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST_F(LookupTest, NameThatCannotExistYieldsTheReportOfTheLookupCall) {
     ASSERT_TRUE(PumpUntil([&] { return !view->hostReplies.empty(); }, kLookupMs));
     int error = view->hostReplies[0].error;
     EXPECT_NE(error, 0);
-    EXPECT_EQ(view->PaneText(), app::SocketErrorReport("WSAAsyncGetHostByName", error) + "\r\n");
+    EXPECT_EQ(view->PaneText(), platform::SocketErrorReport("WSAAsyncGetHostByName", error) + "\r\n");
     EXPECT_NE(view->PaneText().find(
                   "Windows Socket Error:\r\nThe function 'WSAAsyncGetHostByName' returned error "),
               std::string::npos);

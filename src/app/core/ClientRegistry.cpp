@@ -1,6 +1,6 @@
 #include "app/core/ClientRegistry.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "app/core/MenuText.h"
 #include "clientframe/core/ClientKinds.h"
 #include "platform/Text.h"
@@ -12,13 +12,13 @@
 namespace app {
 
 std::optional<StartRequest> ParseStartRequest(std::string_view commandLine) {
-    std::optional<std::string> name = FilterCommandLine(commandLine, "Client");
+    std::optional<std::string> name = platform::FilterCommandLine(commandLine, "Client");
     if (!name) return std::nullopt;
     const clientframe::ClientKind* kind = clientframe::FindClientKindByName(*name);
     if (!kind) return std::nullopt;
     StartRequest request;
     request.kind = kind->id;
-    request.background = FilterCommandLineInt(commandLine, "Run In Background").value_or(0) != 0;
+    request.background = platform::FilterCommandLineInt(commandLine, "Run In Background").value_or(0) != 0;
     return request;
 }
 

@@ -1,7 +1,7 @@
 #include "app/core/SettingsUpgrade.h"
 
-#include "app/core/GeneralSettings.h"
-#include "app/core/Version.h"
+#include "platform/GeneralSettings.h"
+#include "platform/Version.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -36,7 +36,8 @@ std::string ConvertOldPortScannerData(std::string_view text) {
         }
         auto blank = line.find_first_of(" \t");
         std::string_view name = line.substr(0, blank);
-        std::string_view rest = blank == std::string_view::npos ? std::string_view{} : platform::Trim(line.substr(blank));
+        std::string_view rest =
+            blank == std::string_view::npos ? std::string_view{} : platform::Trim(line.substr(blank));
         std::string keyword, data;
         if (rest == "[EMPTY DATAGRAM]") {
             keyword = "[EMPTY DATAGRAM]";
@@ -51,7 +52,9 @@ std::string ConvertOldPortScannerData(std::string_view text) {
     return out;
 }
 
-std::string DefaultTextEditor(const UpgradeEnvironment& env) { return env.windowsDirectory + "\\notepad.exe"; }
+std::string DefaultTextEditor(const UpgradeEnvironment& env) {
+    return env.windowsDirectory + "\\notepad.exe";
+}
 
 std::string DefaultHostsFile(const UpgradeEnvironment& env) {
     return env.windowsDirectory + (env.isNT ? "\\system32\\drivers\\etc\\hosts" : "\\hosts");
@@ -63,7 +66,7 @@ std::string DefaultLMHostsFile(const UpgradeEnvironment& env) {
 
 UpgradeResult RunSettingsUpgrade(platform::ISettings& settings, const UpgradeEnvironment& env) {
     UpgradeResult result;
-    result.previousVersion = ::app::settings::Read(settings, ::app::settings::kVersion);
+    result.previousVersion = ::platform::settings::Read(settings, ::platform::settings::kVersion);
     if (result.previousVersion == VANTORIX_VERSION_TEXT) return result;
     result.upgraded = true;
 
@@ -73,18 +76,22 @@ UpgradeResult RunSettingsUpgrade(platform::ISettings& settings, const UpgradeEnv
 
     // Make the system-dependent defaults explicit so that the options dialog and other tools
     // always find a value in the registry.
-    settings.WriteString("Settings", "Text Editor", settings.GetString("Settings", "Text Editor", DefaultTextEditor(env)));
-    settings.WriteString("Settings", "Hosts File", settings.GetString("Settings", "Hosts File", DefaultHostsFile(env)));
+    settings.WriteString("Settings", "Text Editor",
+                         settings.GetString("Settings", "Text Editor", DefaultTextEditor(env)));
+    settings.WriteString("Settings", "Hosts File",
+                         settings.GetString("Settings", "Hosts File", DefaultHostsFile(env)));
     settings.WriteString("Settings", "LMHosts File",
                          settings.GetString("Settings", "LMHosts File", DefaultLMHostsFile(env)));
 
     if (result.previousVersion != "3.0 alpha 18") return result;
 
-    std::string dataFile = settings.GetString("PortScanner", "Data File", env.programDirectory + "PortScanner.dat");
+    std::string dataFile =
+        settings.GetString("PortScanner", "Data File", env.programDirectory + "PortScanner.dat");
     auto text = platform::ReadWholeFile(dataFile);
     if (!text) return result;
     std::string tempFile = DirectoryForTempFile(dataFile, env.programDirectory) + "PortScanner.tmp";
-    result.portScannerConverted = platform::WriteFileAtomic(dataFile, tempFile, ConvertOldPortScannerData(*text));
+    result.portScannerConverted =
+        platform::WriteFileAtomic(dataFile, tempFile, ConvertOldPortScannerData(*text));
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "clientframe/core/WindowPlacement.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
 #include "platform/Text.h"
 
@@ -112,7 +112,7 @@ WindowPlacement ApplyPlacementOverrides(const WindowPlacement& placement, std::s
                                         ScreenSize screen) {
     const bool measured = screen.width > 0 && screen.height > 0;
     auto corner = [&](const char* key) -> std::optional<int> {
-        std::optional<int> value = app::FilterCommandLineInt(commandLine, key);
+        std::optional<int> value = platform::FilterCommandLineInt(commandLine, key);
         if (value && measured) value = ClampParameter(key, *value, screen);
         return value;
     };

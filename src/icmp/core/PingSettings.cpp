@@ -1,6 +1,6 @@
 #include "icmp/core/PingSettings.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "clientframe/core/ParameterLimits.h"
 
 namespace icmp {
@@ -68,10 +68,11 @@ void SaveIcmpSettings(platform::ISettings& store, IcmpMode mode, const IcmpSetti
 
 void ApplyIcmpCommandLine(std::string_view commandLine, IcmpMode mode, IcmpSettings& s) {
     auto number = [&](std::string_view key, int& value) {
-        if (auto v = app::FilterCommandLine(commandLine, key)) value = Clamp(key, app::BooleanIntValue(*v));
+        if (auto v = platform::FilterCommandLine(commandLine, key))
+            value = Clamp(key, platform::BooleanIntValue(*v));
     };
     auto flag = [&](std::string_view key, bool& value) {
-        if (auto v = app::FilterCommandLineInt(commandLine, key)) value = *v != 0;
+        if (auto v = platform::FilterCommandLineInt(commandLine, key)) value = *v != 0;
     };
     number("Tasks", s.tasks);
     number("Timeout", s.timeout);
@@ -86,9 +87,9 @@ void ApplyIcmpCommandLine(std::string_view commandLine, IcmpMode mode, IcmpSetti
         number("Start Hop", s.startHop);
         number("End Hop", s.endHop);
     }
-    if (auto v = app::FilterCommandLine(commandLine, "ICMP Implementation"))
+    if (auto v = platform::FilterCommandLine(commandLine, "ICMP Implementation"))
         s.implementation = KnownImplementation(*v);
-    if (auto v = app::FilterCommandLine(commandLine, "Mode")) s.mode = ViewModeFromName(*v);
+    if (auto v = platform::FilterCommandLine(commandLine, "Mode")) s.mode = ViewModeFromName(*v);
 }
 
 namespace {

@@ -61,7 +61,7 @@ struct TraceRouteParameters : IcmpRunParameters {
 [[nodiscard]] std::vector<std::string> ParameterLines(const TraceRouteParameters& p);
 
 // The results-file header: commonHeader (the two title lines and the empty line every results
-// file starts with, app::FileHeader with "Ping" or "TraceRoute"), then unless the format is
+// file starts with, platform::FileHeader with "Ping" or "TraceRoute"), then unless the format is
 // "Hosts File" the parameter lines and an empty line, then for "Semicolon Delimited File" the
 // column-title line of the view mode.
 [[nodiscard]] std::string ResultsFileHeader(std::string_view commonHeader,

@@ -1,6 +1,6 @@
 #include "mailchecker/core/MailSettings.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "mailchecker/core/MailAccounts.h"
 #include "platform/Text.h"
 
@@ -37,8 +37,9 @@ std::string NotifiedListPath(const platform::ISettings& settings, std::string_vi
 
 MailTask ParseMailTask(std::string_view commandLine) {
     MailTask t;
-    t.account = app::FilterCommandLine(commandLine, "Account");
-    if (const auto v = app::FilterCommandLineInt(commandLine, "Session Header")) t.sessionHeader = *v != 0;
+    t.account = platform::FilterCommandLine(commandLine, "Account");
+    if (const auto v = platform::FilterCommandLineInt(commandLine, "Session Header"))
+        t.sessionHeader = *v != 0;
     return t;
 }
 

@@ -1,6 +1,6 @@
 #include "portscanner/core/ConfigEditor.h"
 
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ std::string ConfigHeader(const std::tm& localTime) {
     std::string s(kHeaderTitle);
     s += "\r\n";
     s += kHeaderUpdate;
-    s += app::FormatLongDateTime(localTime);
+    s += platform::FormatLongDateTime(localTime);
     s += "\r\n#\r\n";
     return s;
 }

@@ -1,8 +1,8 @@
 // NSLookUp: settings, task keys, header lines, column widths and the system-resolver texts.
 #include "query/core/NSLookUpTask.h"
 
-#include "app/core/CommandLine.h"
-#include "app/core/TraceFormat.h"
+#include "platform/CommandLine.h"
+#include "platform/TraceFormat.h"
 #include "platform/Text.h"
 #include "query/core/DnsTypes.h"
 #include "query/core/TextClients.h"
@@ -99,10 +99,10 @@ std::vector<int> ParseColumnWidths(std::string_view text, std::string_view defau
 
 NSLookUpTask ParseNSLookUpTask(std::string_view commandLine) {
     NSLookUpTask t;
-    t.server = app::FilterCommandLine(commandLine, "Server");
-    t.query = app::FilterCommandLine(commandLine, "Query");
-    t.typeOfSearch = app::FilterCommandLine(commandLine, "Type Of Search");
-    t.protocol = app::FilterCommandLine(commandLine, "Protocol");
+    t.server = platform::FilterCommandLine(commandLine, "Server");
+    t.query = platform::FilterCommandLine(commandLine, "Query");
+    t.typeOfSearch = platform::FilterCommandLine(commandLine, "Type Of Search");
+    t.protocol = platform::FilterCommandLine(commandLine, "Protocol");
     t.verbose = TaskFlag(commandLine, "Verbose");
     t.clearOutput = TaskFlag(commandLine, "Clear Output");
     t.sessionHeader = TaskFlag(commandLine, "Session Header");
@@ -119,7 +119,7 @@ std::string EffectiveProtocol(std::string_view typeOfSearch, std::string_view pr
 }
 
 std::string NSLookUpFileHeader(const std::tm& now, std::string_view title, const NSLookUpHeaderInfo& info) {
-    std::string out = app::FileHeader(now, title);
+    std::string out = platform::FileHeader(now, title);
     if (title == "Hosts File") return out;
     const bool resolver = IsSystemResolverSearch(info.typeOfSearch);
     if (!resolver) out += Line("Server", info.server) + "\r\n";

@@ -1,8 +1,8 @@
 // Finger and Quote of the Day: requests, settings, task keys and header lines.
 #include "query/core/TextClients.h"
 
-#include "app/core/CommandLine.h"
-#include "app/core/TraceFormat.h"
+#include "platform/CommandLine.h"
+#include "platform/TraceFormat.h"
 #include "platform/Text.h"
 
 namespace query {
@@ -65,15 +65,15 @@ void SaveQoDSettings(platform::ISettings& settings, const QoDSettings& s) {
 }
 
 std::optional<bool> TaskFlag(std::string_view commandLine, std::string_view key) {
-    const auto v = app::FilterCommandLineInt(commandLine, key);
+    const auto v = platform::FilterCommandLineInt(commandLine, key);
     if (!v) return std::nullopt;
     return *v != 0;
 }
 
 FingerTask ParseFingerTask(std::string_view commandLine) {
     FingerTask t;
-    t.server = app::FilterCommandLine(commandLine, "Server");
-    t.query = app::FilterCommandLine(commandLine, "Query");
+    t.server = platform::FilterCommandLine(commandLine, "Server");
+    t.query = platform::FilterCommandLine(commandLine, "Query");
     t.verbose = TaskFlag(commandLine, "Verbose");
     t.clearOutput = TaskFlag(commandLine, "Clear Output");
     t.sessionHeader = TaskFlag(commandLine, "Session Header");
@@ -88,8 +88,8 @@ void ApplyFingerTask(const FingerTask& task, FingerSettings& settings) {
 
 QoDTask ParseQoDTask(std::string_view commandLine) {
     QoDTask t;
-    t.server = app::FilterCommandLine(commandLine, "Server");
-    t.protocol = app::FilterCommandLine(commandLine, "Protocol");
+    t.server = platform::FilterCommandLine(commandLine, "Server");
+    t.protocol = platform::FilterCommandLine(commandLine, "Protocol");
     t.clearOutput = TaskFlag(commandLine, "Clear Output");
     t.sessionHeader = TaskFlag(commandLine, "Session Header");
     return t;
@@ -107,7 +107,7 @@ const char* YesNo(bool value) {
 
 std::string FingerFileHeader(const std::tm& now, std::string_view title, std::string_view server,
                              std::string_view query, bool verbose) {
-    std::string out = app::FileHeader(now, title);
+    std::string out = platform::FileHeader(now, title);
     for (const auto& line : FingerPrintHeader(server, query, verbose))
         out += line + "\r\n";
     out += "\r\n";
@@ -115,7 +115,7 @@ std::string FingerFileHeader(const std::tm& now, std::string_view title, std::st
 }
 
 std::string QoDFileHeader(const std::tm& now, std::string_view title, std::string_view server) {
-    return app::FileHeader(now, title) + Line("Server", server) + "\r\n\r\n";
+    return platform::FileHeader(now, title) + Line("Server", server) + "\r\n\r\n";
 }
 
 std::vector<std::string> FingerPrintHeader(std::string_view server, std::string_view query, bool verbose) {

@@ -1,8 +1,8 @@
 // The Time client's settings, task keys, header and menu states.
 #include "query/core/TimeClient.h"
 
-#include "app/core/CommandLine.h"
-#include "app/core/TraceFormat.h"
+#include "platform/CommandLine.h"
+#include "platform/TraceFormat.h"
 #include "platform/Text.h"
 #include "query/core/SocketQuery.h"
 #include "query/core/TextClients.h"
@@ -51,9 +51,9 @@ void SaveTimeSettings(platform::ISettings& settings, const TimeSettings& s) {
 
 TimeTask ParseTimeTask(std::string_view commandLine) {
     TimeTask t;
-    t.server = app::FilterCommandLine(commandLine, "Server");
-    t.protocol = app::FilterCommandLine(commandLine, "Protocol");
-    if (auto v = app::FilterCommandLine(commandLine, "Service")) {
+    t.server = platform::FilterCommandLine(commandLine, "Server");
+    t.protocol = platform::FilterCommandLine(commandLine, "Protocol");
+    if (auto v = platform::FilterCommandLine(commandLine, "Service")) {
         t.service = ReadTimeService(*v);
         if (!t.service) t.badService = *v;
     }
@@ -78,9 +78,10 @@ const char* EffectiveTimeProtocol(TimeService service, std::string_view protocol
 
 std::string TimeFileHeader(const std::tm& now, std::string_view title, std::string_view server,
                            TimeService service, std::string_view protocolSetting, bool synchronize) {
-    return app::FileHeader(now, title) + TimeFileHeaderLines(server, TimeServiceName(service),
-                                                             EffectiveTimeProtocol(service, protocolSetting),
-                                                             synchronize && TimeServiceCanSetClock(service));
+    return platform::FileHeader(now, title) +
+           TimeFileHeaderLines(server, TimeServiceName(service),
+                               EffectiveTimeProtocol(service, protocolSetting),
+                               synchronize && TimeServiceCanSetClock(service));
 }
 
 TimeMenuState GetTimeMenuState(TimeService service, std::string_view protocolSetting, bool synchronize) {

@@ -1,8 +1,8 @@
 // WhoIs settings, task keys, header lines and the order in which a run asks its servers.
 #include "query/core/WhoIsTask.h"
 
-#include "app/core/CommandLine.h"
-#include "app/core/TraceFormat.h"
+#include "platform/CommandLine.h"
+#include "platform/TraceFormat.h"
 #include "platform/Text.h"
 #include "query/core/TextClients.h"
 
@@ -58,8 +58,8 @@ WhoIsTask ParseWhoIsTask(std::string_view commandLine) {
     WhoIsTask t;
     t.smart = TaskFlag(commandLine, "Smart WhoIs");
     t.sweep = TaskFlag(commandLine, "Domain Sweep");
-    t.server = app::FilterCommandLine(commandLine, "Server");
-    t.query = app::FilterCommandLine(commandLine, "Query");
+    t.server = platform::FilterCommandLine(commandLine, "Server");
+    t.query = platform::FilterCommandLine(commandLine, "Query");
     t.clearOutput = TaskFlag(commandLine, "Clear Output");
     t.sessionHeader = TaskFlag(commandLine, "Session Header");
     return t;
@@ -80,7 +80,7 @@ std::vector<std::string> WhoIsPrintHeader(std::string_view server, std::string_v
 
 std::string WhoIsFileHeader(const std::tm& now, std::string_view title, std::string_view server,
                             std::string_view query, bool smart, bool sweep) {
-    std::string out = app::FileHeader(now, title);
+    std::string out = platform::FileHeader(now, title);
     auto lines = WhoIsPrintHeader(server, query, smart, sweep);
     lines.pop_back();
     for (const auto& line : lines)

@@ -1,6 +1,6 @@
 #include "scheduler/core/NextRun.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "platform/Text.h"
 #include "scheduler/core/TaskFile.h"
 
@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr"
 
 class Items {
 public:
-    explicit Items(std::string_view line) : m_items(app::SplitCommandLine(line)) {}
+    explicit Items(std::string_view line) : m_items(platform::SplitCommandLine(line)) {}
 
     std::string_view Kind() const { return m_items.empty() ? std::string_view() : m_items.front().key; }
     std::optional<std::string_view> Find(std::string_view key) const {
@@ -32,11 +32,11 @@ public:
     }
     bool Flag(std::string_view key) const {
         auto v = Find(key);
-        return v && app::BooleanIntValue(*v) != 0;
+        return v && platform::BooleanIntValue(*v) != 0;
     }
 
 private:
-    std::vector<app::CommandLineItem> m_items;
+    std::vector<platform::CommandLineItem> m_items;
 };
 
 NextRun NoRun(NoRunReason reason, std::string why = {}) {
@@ -63,7 +63,7 @@ NextRun Missing(const char* kind, const char* what) {
 
 // Reads an interval item: nothing when it is fine, else the reason there is no run.
 std::optional<NextRun> ReadInterval(std::string_view key, std::string_view value, int& n) {
-    n = app::BooleanIntValue(value);
+    n = platform::BooleanIntValue(value);
     if (n >= 1) return std::nullopt;
     return NoRun(NoRunReason::BadInterval,
                  platform::Format("Never: %.*s=%.*s is below 1", static_cast<int>(key.size()), key.data(),
@@ -261,7 +261,7 @@ NextRun Monthly(const Items& items, const ISchedulerClock& clock, int64_t now) {
     int weekday = -1;
     const std::string_view dayText = *dayItem;
     if (!dayText.empty() && dayText.find_first_not_of("0123456789") == std::string_view::npos) {
-        dayNumber = app::BooleanIntValue(dayText);
+        dayNumber = platform::BooleanIntValue(dayText);
         if (dayNumber < 1) return BadItem("Day", dayText, "a day of the month from 1");
     } else {
         const size_t blank = dayText.find(' ');

@@ -1,6 +1,6 @@
 #include "scheduler/core/Schedule.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "platform/Text.h"
 #include "scheduler/core/TaskFile.h"
 
@@ -19,7 +19,7 @@ std::string DateText(const LocalTime& t) {
 
 class Items {
 public:
-    explicit Items(std::string_view line) : m_items(app::SplitCommandLine(line)) {}
+    explicit Items(std::string_view line) : m_items(platform::SplitCommandLine(line)) {}
     std::string_view Kind() const { return m_items.empty() ? std::string_view() : m_items.front().key; }
     std::optional<std::string_view> Find(std::string_view key) const {
         for (const auto& item : m_items)
@@ -28,11 +28,11 @@ public:
     }
     bool Flag(std::string_view key) const {
         auto v = Find(key);
-        return v && app::BooleanIntValue(*v) != 0;
+        return v && platform::BooleanIntValue(*v) != 0;
     }
 
 private:
-    std::vector<app::CommandLineItem> m_items;
+    std::vector<platform::CommandLineItem> m_items;
 };
 
 ScheduleParse Error(const char* fmt, std::string_view item) {
@@ -98,7 +98,7 @@ ScheduleParse ParseSchedule(std::string_view text) {
         s.kind = ScheduleKind::Daily;
         if (auto m = items.Find("Minutes")) {
             s.everyMinutes = true;
-            s.minutes = app::BooleanIntValue(*m);
+            s.minutes = platform::BooleanIntValue(*m);
         } else if (auto err = readTime(s)) {
             return ScheduleParse{std::nullopt, *err};
         }
@@ -108,7 +108,7 @@ ScheduleParse ParseSchedule(std::string_view text) {
             s.repeat = DailyRepeat::Weekdays;
         } else if (auto d = items.Find("Days")) {
             s.repeat = DailyRepeat::EveryNDays;
-            s.days = app::BooleanIntValue(*d);
+            s.days = platform::BooleanIntValue(*d);
         }
         if (auto d = items.Find("Date")) {
             auto date = ParseScheduleDate(*d);
@@ -118,7 +118,7 @@ ScheduleParse ParseSchedule(std::string_view text) {
     } else if (kind == "Weekly") {
         s.kind = ScheduleKind::Weekly;
         if (auto err = readTime(s)) return ScheduleParse{std::nullopt, *err};
-        if (auto w = items.Find("Weeks")) s.weeks = app::BooleanIntValue(*w);
+        if (auto w = items.Find("Weeks")) s.weeks = platform::BooleanIntValue(*w);
         for (size_t i = 0; i < kWeekdayNames.size(); ++i)
             s.weekdays[i] = items.Flag(kWeekdayNames[i]);
     } else if (kind == "Monthly") {
@@ -126,7 +126,7 @@ ScheduleParse ParseSchedule(std::string_view text) {
         if (auto err = readTime(s)) return ScheduleParse{std::nullopt, *err};
         const std::string_view day = items.Find("Day").value_or("");
         if (!day.empty() && day.find_first_not_of("0123456789") == std::string_view::npos) {
-            s.dayNumber = app::BooleanIntValue(day);
+            s.dayNumber = platform::BooleanIntValue(day);
         } else {
             // The ordinal is the first word, the weekday the name after the blank.
             const size_t blank = day.find(' ');
@@ -160,7 +160,7 @@ std::string BuildClientCommand(const ClientCommand& c) {
 ClientCommand ParseClientCommand(std::string_view text) {
     text = StripQuotes(text);
     ClientCommand c;
-    c.client = app::FilterCommandLine(text, "Client").value_or("");
+    c.client = platform::FilterCommandLine(text, "Client").value_or("");
     const size_t q = text.find('?');
     if (q != std::string_view::npos) {
         std::string_view rest = text.substr(q + 1);

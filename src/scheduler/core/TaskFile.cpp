@@ -1,6 +1,6 @@
 #include "scheduler/core/TaskFile.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "platform/Text.h"
 
 #include <unordered_map>
@@ -60,7 +60,7 @@ bool IsHeaderLine(size_t index, std::string_view line) {
 }
 
 std::optional<std::string> ItemValue(std::string_view status, std::string_view key) {
-    return app::FilterCommandLine(StripQuotes(TrimBlanks(status)), key);
+    return platform::FilterCommandLine(StripQuotes(TrimBlanks(status)), key);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "scheduler/core/TaskStore.h"
 
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -129,7 +129,7 @@ StoreResult SetTaskInfo(ISchedulerFiles& files, const SchedulerPaths& paths, con
     Task task;
     task.name = fields.name;
     if (platform::Trim(task.name).empty())
-        task.name = app::FilterCommandLine(fields.command, "Client").value_or("");
+        task.name = platform::FilterCommandLine(fields.command, "Client").value_or("");
     task.schedule = fields.schedule;
     task.command = fields.command;
     task.status = fields.status.empty() ? std::string(kDefaultStatus) : fields.status;

@@ -1,6 +1,6 @@
 #include "icmp/core/ResultsFile.h"
 
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ TEST(ResultsFile, HeaderStartsWithTheCommonTitleLines) {
     t.tm_year = 126;
     t.tm_mday = 5;
     t.tm_wday = 1;
-    const std::string common = app::FileHeader(t, "Ping");
+    const std::string common = platform::FileHeader(t, "Ping");
     const std::string header = icmp::ResultsFileHeader(common, icmp::ParameterLines(Ping(ViewMode::Normal)),
                                                        ResultsFormat::Hosts, ViewMode::Normal);
     EXPECT_EQ(header, common);

@@ -1,4 +1,4 @@
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 #include "clientframe/core/ColumnWidths.h"
 #include "platform/MemorySettings.h"
 #include "query/core/NSLookUpTask.h"
@@ -144,7 +144,8 @@ TEST(NSLookUpTask, FileAndPrintHeaders) {
          "Query: localhost\r\nType of Search: Use Winsock Function GetHostByX\r\n\r\nAddress;Hostname;\r\n"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(query::NSLookUpFileHeader(now, c.title, *c.info), app::FileHeader(now, c.title) + c.lines)
+        EXPECT_EQ(query::NSLookUpFileHeader(now, c.title, *c.info),
+                  platform::FileHeader(now, c.title) + c.lines)
             << c.title;
     EXPECT_EQ(query::NSLookUpPrintHeader(dnsInfo),
               (std::vector<std::string>{"Server: 127.0.0.53", "Query: vantorix.test",

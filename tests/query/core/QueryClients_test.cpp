@@ -1,4 +1,4 @@
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 #include "platform/MemorySettings.h"
 #include "query/core/TextClients.h"
 #include "query/core/WhoIsTask.h"
@@ -105,7 +105,7 @@ TEST(QueryClients, SettingsRoundTrip) {
 
 TEST(QueryClients, HeaderLines) {
     const std::tm now = SomeTime();
-    const std::string common = app::FileHeader(now, "Text File");
+    const std::string common = platform::FileHeader(now, "Text File");
     EXPECT_EQ(query::FingerFileHeader(now, "Text File", "h", "u", true),
               common + "Server: h\r\nQuery: u\r\nVerbose: Yes\r\n\r\n");
     EXPECT_EQ(query::QoDFileHeader(now, "Text File", "h"), common + "Server: h\r\n\r\n");

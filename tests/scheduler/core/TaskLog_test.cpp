@@ -1,4 +1,4 @@
-#include "app/core/EventLog.h"
+#include "platform/EventLog.h"
 #include "scheduler/core/RuleZoneClock.h"
 #include "scheduler/core/TaskLog.h"
 
@@ -13,7 +13,7 @@ namespace {
 std::vector<uint8_t> Log(std::initializer_list<uint32_t> times, size_t trailing = 0) {
     std::vector<uint8_t> file;
     for (uint32_t t : times) {
-        auto rec = app::EncodeEventRecord(
+        auto rec = platform::EncodeEventRecord(
             {t, t % 100, "task " + std::to_string(t), "Task started", "\"Daily\"", "\"Client=Ping\""});
         file.insert(file.end(), rec.begin(), rec.end());
     }
@@ -53,7 +53,7 @@ TEST(TaskLog, ColumnsOfARow) {
     // 03/10/2026 12:00:00 UTC is 08:00:00 in New York (summer time since 03/08).
     const uint32_t t = 1773144000u;
     auto rec =
-        app::EncodeEventRecord({t, 7, "Morning ping", "Task requeued for 03/11/2026 08:00:00", "", ""});
+        platform::EncodeEventRecord({t, 7, "Morning ping", "Task requeued for 03/11/2026 08:00:00", "", ""});
     auto rows = scheduler::ReadTaskLog(std::vector<uint8_t>(rec.begin(), rec.end()), clock);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].date, "03/10/2026 08:00:00");

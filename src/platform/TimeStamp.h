@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace platform {
 
 // counter x 10000 / frequency, without the 64-bit overflow of the plain product (which a counter
 // running at GHz rates reaches after a few days of uptime); truncated to 32 bits.
@@ -15,6 +15,8 @@ namespace app {
 }
 
 // The tick-count fallback: milliseconds x 10.
-[[nodiscard]] constexpr uint32_t TicksToTimeStamp(uint32_t milliseconds) { return milliseconds * 10u; }
+[[nodiscard]] constexpr uint32_t TicksToTimeStamp(uint32_t milliseconds) {
+    return milliseconds * 10u;
+}
 
-} // namespace app
+} // namespace platform

@@ -1,12 +1,13 @@
-#include "app/core/TraceFormat.h"
+#include "platform/TraceFormat.h"
 
-#include "app/core/Version.h"
+#include "platform/Version.h"
 #include "platform/Text.h"
 
-namespace app {
+namespace platform {
 namespace {
 
-constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                 "Thursday", "Friday", "Saturday"};
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
@@ -20,8 +21,9 @@ constexpr size_t kHexColumnWidth = 63; // 60 hex digits and the blanks after byt
 } // namespace
 
 std::string FormatLongDateTime(const std::tm& t) {
-    return platform::Format("%s, %s %02d, %d %02d:%02d:%02d", NameAt(kDays, t.tm_wday), NameAt(kMonths, t.tm_mon),
-                            t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    return platform::Format("%s, %s %02d, %d %02d:%02d:%02d", NameAt(kDays, t.tm_wday),
+                            NameAt(kMonths, t.tm_mon), t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min,
+                            t.tm_sec);
 }
 
 std::string FormatClock(const std::tm& t) {
@@ -76,4 +78,4 @@ std::string NetworkTraceEntry(const std::tm& now, std::string_view label, std::s
     return s;
 }
 
-} // namespace app
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace platform {
 
 inline constexpr size_t kEventRecordSize = 1024;
 inline constexpr size_t kEventNameChars = 55;  // field of 56 bytes
@@ -41,4 +41,4 @@ using EventRecordBytes = std::array<uint8_t, kEventRecordSize>;
 // at or beyond the bound the ring wraps to the start.
 [[nodiscard]] uint64_t RingWritePosition(uint64_t position, uint64_t maxBytes);
 
-} // namespace app
+} // namespace platform

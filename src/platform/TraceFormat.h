@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace platform {
 
 // Program trace messages are formatted into a buffer of this many bytes; longer output is cut.
 inline constexpr size_t kTraceMessageBytes = 1024;
@@ -41,4 +41,4 @@ inline constexpr size_t kTraceMessageBytes = 1024;
     return name;
 }
 
-} // namespace app
+} // namespace platform

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace platform {
 
 struct CommandLineItem {
     std::string_view key;
@@ -37,4 +37,4 @@ struct CommandLineItem {
 // FilterCommandLine read through BooleanIntValue; nothing when the key is absent.
 [[nodiscard]] std::optional<int> FilterCommandLineInt(std::string_view line, std::string_view key);
 
-} // namespace app
+} // namespace platform

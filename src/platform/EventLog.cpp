@@ -1,9 +1,9 @@
-#include "app/core/EventLog.h"
+#include "platform/EventLog.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace app {
+namespace platform {
 namespace {
 
 constexpr size_t kNameOffset = 8, kNameSize = 56;
@@ -11,12 +11,13 @@ constexpr size_t kText1Offset = 64, kTextSize = 320;
 constexpr size_t kText2Offset = 384, kText3Offset = 704;
 
 void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 void PutText(uint8_t* field, size_t fieldSize, std::string_view text) {
@@ -69,4 +70,4 @@ uint64_t RingWritePosition(uint64_t position, uint64_t maxBytes) {
     return position >= maxBytes ? 0 : position;
 }
 
-} // namespace app
+} // namespace platform

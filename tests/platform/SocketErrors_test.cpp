@@ -1,4 +1,4 @@
-#include "app/core/SocketErrors.h"
+#include "platform/SocketErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(SocketErrors, EveryListedErrorHasItsText) {
         {11004, "WSANO_DATA: Valid name, no data record of requested type"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::SocketErrorText(c.number), c.text) << "error " << c.number;
+        EXPECT_EQ(platform::SocketErrorText(c.number), c.text) << "error " << c.number;
 }
 
 TEST(SocketErrors, UnlistedNumbersAreUndefined) {
@@ -79,7 +79,7 @@ TEST(SocketErrors, UnlistedNumbersAreUndefined) {
         {INT_MIN, "Undefined Error (-2147483648)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::SocketErrorText(c.number), c.text) << "error " << c.number;
+        EXPECT_EQ(platform::SocketErrorText(c.number), c.text) << "error " << c.number;
 }
 
 TEST(SocketErrors, CauseParagraphs) {
@@ -102,7 +102,7 @@ TEST(SocketErrors, CauseParagraphs) {
         {0, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::SocketErrorCause(c.number), c.text) << "error " << c.number;
+        EXPECT_EQ(platform::SocketErrorCause(c.number), c.text) << "error " << c.number;
 }
 
 TEST(SocketErrors, Reports) {
@@ -144,7 +144,8 @@ TEST(SocketErrors, Reports) {
          "function."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::SocketErrorReport(c.function, c.number), c.report) << c.function << " " << c.number;
+        EXPECT_EQ(platform::SocketErrorReport(c.function, c.number), c.report)
+            << c.function << " " << c.number;
 }
 
 } // namespace

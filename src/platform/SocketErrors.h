@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace platform {
 
 // "WSAECONNREFUSED: Connection refused" and the like, or "Undefined Error (%d)" for a number
 // outside the table (0 included).
@@ -21,4 +21,4 @@ namespace app {
 // followed by the cause paragraph when the error has one.
 [[nodiscard]] std::string SocketErrorReport(std::string_view function, int error);
 
-} // namespace app
+} // namespace platform

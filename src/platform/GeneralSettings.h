@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace app::settings {
+namespace platform::settings {
 
 struct IntKey {
     std::string_view section, key;
@@ -64,11 +64,11 @@ inline constexpr std::string_view kPortScannerDataFileKey = "Data File";
 inline constexpr std::string_view kWindowPlacementKey = "Windowplacement";
 inline constexpr std::string_view kFontKey = "Font";
 
-} // namespace app::settings
+} // namespace platform::settings
 
 #include "platform/Settings.h"
 
-namespace app::settings {
+namespace platform::settings {
 
 [[nodiscard]] inline int Read(const platform::ISettings& s, const IntKey& k) {
     return s.GetInt(k.section, k.key, k.def);
@@ -83,4 +83,4 @@ inline bool Write(platform::ISettings& s, const StringKey& k, std::string_view v
     return s.WriteString(k.section, k.key, v);
 }
 
-} // namespace app::settings
+} // namespace platform::settings

@@ -1,8 +1,8 @@
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <climits>
 
-namespace app {
+namespace platform {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::optional<int> FilterCommandLineInt(std::string_view line, std::string_view 
     return BooleanIntValue(*value);
 }
 
-} // namespace app
+} // namespace platform

@@ -1,10 +1,10 @@
-#include "app/core/SocketErrors.h"
+#include "platform/SocketErrors.h"
 
 #include "platform/Text.h"
 
 #include <iterator>
 
-namespace app {
+namespace platform {
 namespace {
 
 struct ErrorRow {
@@ -102,4 +102,4 @@ std::string SocketErrorReport(std::string_view function, int error) {
     return report;
 }
 
-} // namespace app
+} // namespace platform

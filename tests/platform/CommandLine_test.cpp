@@ -1,4 +1,4 @@
-#include "app/core/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,11 @@ TEST(CommandLine, Lookup) {
         {"Client", "Client", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::FilterCommandLine(c.line, c.key), c.value) << c.line << " / " << c.key;
+        EXPECT_EQ(platform::FilterCommandLine(c.line, c.key), c.value) << c.line << " / " << c.key;
 }
 
 TEST(CommandLine, SplitKeepsOrderAndTellsBareKeys) {
-    auto items = app::SplitCommandLine("\"Client=Ping?=orphan?Activate?Address=\"");
+    auto items = platform::SplitCommandLine("\"Client=Ping?=orphan?Activate?Address=\"");
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].key, "Client");
     EXPECT_EQ(items[0].value, "Ping");
@@ -114,7 +114,7 @@ TEST(CommandLine, BooleanInteger) {
         {"", "Activate", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::FilterCommandLineInt(c.line, c.key), c.value) << c.line << " / " << c.key;
+        EXPECT_EQ(platform::FilterCommandLineInt(c.line, c.key), c.value) << c.line << " / " << c.key;
 }
 
 } // namespace
