@@ -9,6 +9,7 @@
 #include "app/core/SocketErrors.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 #include <commdlg.h>
@@ -316,51 +317,39 @@ void CSocketView::OpenResultsFile() {
     if (path.empty()) return;
     if (!IsAbsolutePath(path))
         if (auto* application = app::AppIfAny()) path = application->ProgramDirectory() + path;
-    m_resultsPath = fw::ToWide(path);
-    m_resultsTemp = m_resultsPath + L".tmp";
-    m_results = CreateFileW(m_resultsTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_results == INVALID_HANDLE_VALUE) {
+    if (!m_results.Open(path, path + ".tmp")) {
         ShowError(clientframe::CannotCreateFileText(path));
         return;
     }
     m_resultsHasText = false;
     m_resultsLineOpen = false;
     ReadAddressBar();
-    WriteFileHeader(m_results, OutputType().empty() ? "Text File" : OutputType());
+    WriteFileHeader(reinterpret_cast<HANDLE>(m_results.NativeHandle()),
+                    OutputType().empty() ? "Text File" : OutputType());
 }
 
 void CSocketView::WriteResults(std::string_view text) {
-    if (m_results == INVALID_HANDLE_VALUE || text.empty()) return;
+    if (!m_results.IsOpen() || text.empty()) return;
     m_resultsHasText = true;
     m_resultsLineOpen = text.back() != '\n';
-    if (!WriteBytes(m_results, text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
+    if (!m_results.Write(text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
 }
 
 void CSocketView::CloseResultsFile() {
-    if (m_results == INVALID_HANDLE_VALUE) return;
-    FlushFileBuffers(m_results);
-    CloseHandle(m_results);
-    m_results = INVALID_HANDLE_VALUE;
-    if (!MoveFileExW(m_resultsTemp.c_str(), m_resultsPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        std::string path = fw::ToUtf8(m_resultsPath);
-        ShowError(clientframe::CannotCreateFileText(path));
-    }
+    if (!m_results.IsOpen()) return;
+    // A write that failed keeps the earlier results file rather than putting a cut one in its place.
+    if (!m_results.Commit()) ShowError(clientframe::CannotCreateFileText(m_results.Path()));
 }
 
 void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {
-    std::wstring temp = path + L".tmp";
-    HANDLE out =
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = out != INVALID_HANDLE_VALUE;
+    const std::string target = fw::ToUtf8(path);
+    platform::ReplacementFile out;
+    bool ok = out.Open(target, target + ".tmp");
     if (ok) {
-        ok = WriteFileHeader(out, title) && WriteBytes(out, body);
-        ok = FlushFileBuffers(out) && ok;
-        CloseHandle(out);
-        ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-        if (!ok) DeleteFileW(temp.c_str());
+        ok = WriteFileHeader(reinterpret_cast<HANDLE>(out.NativeHandle()), title) && out.Write(body);
+        ok = ok && out.Commit(); // an uncommitted file goes with `out`
     }
-    if (!ok) ShowError(clientframe::CannotCreateFileText(fw::ToUtf8(path)));
+    if (!ok) ShowError(clientframe::CannotCreateFileText(target));
 }
 
 void CSocketView::SaveOutput() {

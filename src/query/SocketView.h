@@ -13,6 +13,7 @@
 
 #include "clientframe/SDIView.h"
 #include "framework/WindowSocket.h"
+#include "platform/FileSystem.h"
 #include "query/core/QuerySession.h"
 #include "query/core/SocketQuery.h"
 
@@ -187,10 +188,9 @@ private:
 
     // The results file of the run: written to a temporary file beside the target and renamed over
     // it when the run ends, so an earlier results file survives a run that never finishes.
-    HANDLE m_results = INVALID_HANDLE_VALUE;
+    platform::ReplacementFile m_results;
     bool m_resultsHasText = false;  // anything after the header
     bool m_resultsLineOpen = false; // the last line written has no line end yet
-    std::wstring m_resultsPath, m_resultsTemp;
 };
 
 } // namespace query
