@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "clientframe/SDIFrame.h"
+#include "framework/Trace.h"
 
 #include <ole2.h>
 #include <process.h>
@@ -52,7 +53,7 @@ unsigned __stdcall CSDIThread::Entry(void* self) noexcept {
     try {
         return static_cast<unsigned>(static_cast<CSDIThread*>(self)->Run());
     } catch (...) {
-        VX_TRACE("CSDIThread::Run() (#%d: Internal Error (exception))", __LINE__);
+        fw::TraceCaught("CSDIThread::Run()");
         return 1;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/Vantorix.h"
 #include "app/core/TimeStamp.h"
 #include "icmp/ICMPWnd.h"
+#include "framework/Trace.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -119,7 +120,7 @@ unsigned __stdcall CICMPThread::ThreadEntry(void* self) noexcept {
     try {
         static_cast<CICMPThread*>(self)->Run();
     } catch (...) {
-        VX_TRACE("CICMPThread::Run() (#%d: Internal Error)", __LINE__);
+        fw::TraceCaught("CICMPThread::Run()");
     }
     return 0;
 }
