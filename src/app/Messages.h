@@ -63,9 +63,9 @@ inline constexpr UINT HostByAddr = WM_APP + 0x11;    // view: WSAAsyncGetHostByA
 inline constexpr UINT HostByName = WM_APP + 0x12;    // view: WSAAsyncGetHostByName reply
 inline constexpr UINT QueryFinished = WM_APP + 0x1C; // view: runs Stop
 inline constexpr UINT ServByPort = WM_APP + 0x28;    // view: WSAAsyncGetServByPort reply
-// PortScanner view, posted to itself after closing a probe's socket (wParam the handle): every
-// socket notification of that handle queued before it belongs to the closed socket.
-inline constexpr UINT ScanSocketClosed = WM_APP + 0x50;
+// Socket views (fw::CSocketEvents), posted to itself after closing a socket (wParam the handle):
+// every socket notification of that handle queued before it belongs to the closed socket.
+inline constexpr UINT SocketClosed = WM_APP + 0x50;
 
 // ICMP engine <-> ICMP view. Engine-to-view messages are sent with SendWithData; wParam is the
 // ICMPEchoRecord (or the error text), lParam the sending CICMPThread. A non-zero answer abandons the echo.

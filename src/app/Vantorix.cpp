@@ -6,6 +6,7 @@
 #include "app/core/SettingsUpgrade.h"
 #include "platform/TimeStamp.h"
 #include "platform/Version.h"
+#include "framework/Trace.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
 
@@ -69,6 +70,13 @@ void CVantorixApp::ReadDiagnosticFlags() {
 
 bool CVantorixApp::InitInstance() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // What the framework's catch-alls caught goes to the program trace.
+    fw::SetTraceHook([](const char* text) noexcept {
+        try {
+            VX_TRACE("%s", text);
+        } catch (...) {
+        }
+    });
 
     // Rich edit controls of every client window need their library loaded once.
     m_richEdit.reset(LoadLibraryW(L"Msftedit.dll"));

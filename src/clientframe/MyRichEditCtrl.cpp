@@ -1,6 +1,7 @@
 #include "clientframe/MyRichEditCtrl.h"
 
 #include "framework/Controls.h"
+#include "framework/Trace.h"
 #include "framework/Utf.h"
 
 #include <richedit.h>
@@ -226,6 +227,7 @@ LRESULT CALLBACK CMyRichEditCtrl::SubclassProc(HWND hwnd, UINT msg, WPARAM wPara
         if (ctrl && ctrl->m_hwnd == hwnd) return ctrl->OnMessage(msg, wParam, lParam);
     } catch (...) {
         // An exception must never unwind through the system's dispatcher.
+        fw::TraceCaught("CMyRichEditCtrl::SubclassProc()");
     }
     return DefSubclassProc(hwnd, msg, wParam, lParam);
 }

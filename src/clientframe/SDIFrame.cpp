@@ -5,6 +5,7 @@
 #include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
+#include "framework/Trace.h"
 #include "framework/Utf.h"
 #include "resource.h"
 
@@ -156,6 +157,7 @@ LRESULT CALLBACK CSDIFrame::FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UI
         try {
             self->ShowAddressMenu(GetParent(h), at);
         } catch (...) {
+            fw::TraceCaught("CSDIFrame::FieldEditProc()");
         }
         return 0;
     }

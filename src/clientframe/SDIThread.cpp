@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "clientframe/SDIFrame.h"
+#include "framework/Trace.h"
 
 #include <ole2.h>
 #include <process.h>
@@ -23,20 +24,20 @@ bool CSDIThread::Start() {
     // A thread has no message queue until it first asks for one: a quit posted before that fails
     // and is lost, and whoever then waits for the thread to end waits for ever (Close All or Exit
     // right after New). So Start returns only once the new thread's queue exists, or it has ended.
-    fw::UniqueKernelHandle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!ready) return false;
-    m_queueReady = ready.get();
+    m_queueReady.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!m_queueReady) return false;
     unsigned id = 0;
     uintptr_t h = _beginthreadex(nullptr, 0, &CSDIThread::Entry, this, 0, &id);
     if (h == 0) {
-        m_queueReady = nullptr;
+        m_queueReady.reset();
         return false;
     }
     m_thread.reset(reinterpret_cast<HANDLE>(h));
     m_threadId = id;
-    HANDLE waits[2] = {ready.get(), m_thread.get()};
+    HANDLE waits[2] = {m_queueReady.get(), m_thread.get()};
     WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    m_queueReady = nullptr;
+    // The thread has set it (and never looks at it again) or has ended.
+    m_queueReady.reset();
     return true;
 }
 
@@ -52,7 +53,7 @@ unsigned __stdcall CSDIThread::Entry(void* self) noexcept {
     try {
         return static_cast<unsigned>(static_cast<CSDIThread*>(self)->Run());
     } catch (...) {
-        VX_TRACE("CSDIThread::Run() (#%d: Internal Error (exception))", __LINE__);
+        fw::TraceCaught("CSDIThread::Run()");
         return 1;
     }
 }
@@ -61,7 +62,7 @@ int CSDIThread::Run() {
     // Make sure this thread has a message queue before anyone posts to it.
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
-    SetEvent(m_queueReady);
+    SetEvent(m_queueReady.get());
     int code = 0;
     if (InitInstance()) {
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

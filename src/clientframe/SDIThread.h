@@ -47,7 +47,7 @@ private:
     HWND m_mainWindow;
     fw::UniqueKernelHandle m_thread;
     DWORD m_threadId = 0;
-    HANDLE m_queueReady = nullptr; // Start's event, set by the thread once its queue exists
+    fw::UniqueKernelHandle m_queueReady; // Start's event, set by the thread once its queue exists
     std::unique_ptr<CSDIFrame> m_frame;
     bool m_oleStarted = false;
     uintptr_t m_serial;

@@ -1,5 +1,7 @@
 #include "framework/App.h"
 
+#include "framework/Trace.h"
+
 namespace fw {
 
 int CApp::WinMain(HINSTANCE instance, const wchar_t* commandLine) {
@@ -9,6 +11,7 @@ int CApp::WinMain(HINSTANCE instance, const wchar_t* commandLine) {
     try {
         ok = InitInstance();
     } catch (...) {
+        TraceCaught("CApp::InitInstance()");
         ok = false;
         m_exitCode = 1;
     }
@@ -16,6 +19,7 @@ int CApp::WinMain(HINSTANCE instance, const wchar_t* commandLine) {
     try {
         return ExitInstance();
     } catch (...) {
+        TraceCaught("CApp::ExitInstance()");
         return 1;
     }
 }

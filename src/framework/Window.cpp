@@ -1,5 +1,7 @@
 #include "framework/Window.h"
 
+#include "framework/Trace.h"
+
 namespace fw {
 
 CWindow::~CWindow() { Destroy(); }
@@ -57,7 +59,9 @@ LRESULT CALLBACK CWindow::Thunk(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         }
         return r;
     } catch (...) {
-        // An exception must never unwind through the system's dispatcher; the message is dropped.
+        // An exception must never unwind through the system's dispatcher; the message is dropped,
+        // and the trace says what was thrown.
+        TraceCaught("CWindow::Thunk()");
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }

@@ -4,6 +4,7 @@
 #include "app/Vantorix.h"
 #include "platform/TimeStamp.h"
 #include "icmp/ICMPWnd.h"
+#include "framework/Trace.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -119,7 +120,7 @@ unsigned __stdcall CICMPThread::ThreadEntry(void* self) noexcept {
     try {
         static_cast<CICMPThread*>(self)->Run();
     } catch (...) {
-        VX_TRACE("CICMPThread::Run() (#%d: Internal Error)", __LINE__);
+        fw::TraceCaught("CICMPThread::Run()");
     }
     return 0;
 }
@@ -176,8 +177,8 @@ bool CICMPThread::InitIcmpDll() {
             return false;
         }
     }
-    m_icmpHandle = m_icmpCreateFile();
-    if (m_icmpHandle == INVALID_HANDLE_VALUE) {
+    m_icmpHandle.reset(m_icmpCreateFile(), m_icmpCloseHandle);
+    if (!m_icmpHandle) {
         ReportError(platform::Format("The function 'IcmpCreateFile' returned error %lu", GetLastError()) +
                     kDllCause);
         return false;
@@ -190,8 +191,7 @@ bool CICMPThread::InitIcmpDll() {
 void CICMPThread::ExitInstance() {
     VX_TRACE("CICMPThread::ExitInstance() (#%d, %s)", __LINE__, VX_FILE);
     m_wnd.reset();
-    if (m_icmpHandle != INVALID_HANDLE_VALUE && m_icmpCloseHandle) m_icmpCloseHandle(m_icmpHandle);
-    m_icmpHandle = INVALID_HANDLE_VALUE;
+    m_icmpHandle.reset();
     m_icmpDll.reset();
 }
 
@@ -212,7 +212,7 @@ void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
         if (m_wnd && m_wnd->Hwnd()) m_wnd->Start(taskKey);
         return;
     }
-    if (m_icmpHandle == INVALID_HANDLE_VALUE || !m_icmpSendEcho) return;
+    if (!m_icmpHandle || !m_icmpSendEcho) return;
     DllEcho(taskKey);
 }
 
@@ -242,7 +242,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     DWORD replies = 0, error = 0;
     const uint32_t before = ProgramClock();
     if (fits) {
-        replies = m_icmpSendEcho(m_icmpHandle, r.address.sin_addr.s_addr, m_dllData.data(),
+        replies = m_icmpSendEcho(m_icmpHandle.get(), r.address.sin_addr.s_addr, m_dllData.data(),
                                  static_cast<WORD>(used), &options, m_dllReply.data(), kDllReplyBytes,
                                  static_cast<DWORD>(m_parameters.timeoutSeconds) * 1000);
         error = replies ? 0 : GetLastError();

@@ -112,7 +112,27 @@ private:
     IcmpCreateFileFn m_icmpCreateFile = nullptr;
     IcmpCloseHandleFn m_icmpCloseHandle = nullptr;
     IcmpSendEchoFn m_icmpSendEcho = nullptr;
-    HANDLE m_icmpHandle = INVALID_HANDLE_VALUE;
+    // The library's echo handle, closed through the library's own IcmpCloseHandle; declared after
+    // the library, so it goes first.
+    class CEchoHandle {
+    public:
+        CEchoHandle() = default;
+        ~CEchoHandle() { reset(); }
+        CEchoHandle(const CEchoHandle&) = delete;
+        CEchoHandle& operator=(const CEchoHandle&) = delete;
+        void reset(HANDLE h = INVALID_HANDLE_VALUE, IcmpCloseHandleFn close = nullptr) noexcept {
+            if (m_h != INVALID_HANDLE_VALUE && m_close) m_close(m_h);
+            m_h = h;
+            m_close = close;
+        }
+        [[nodiscard]] HANDLE get() const noexcept { return m_h; }
+        [[nodiscard]] explicit operator bool() const noexcept { return m_h != INVALID_HANDLE_VALUE; }
+
+    private:
+        HANDLE m_h = INVALID_HANDLE_VALUE;
+        IcmpCloseHandleFn m_close = nullptr;
+    };
+    CEchoHandle m_icmpHandle;
     std::vector<uint8_t> m_dllData, m_dllReply;
     ICMPEchoRecord m_record;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -19,28 +20,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return data;
-}
-
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(PathOf(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    return static_cast<bool>(out);
-}
-
-bool ReplaceFileWith(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(PathOf(from), PathOf(to), ec);
-    return !ec;
-}
-
-bool WriteFileAtomic(const std::string& path, const std::string& tempPath, std::string_view bytes) {
-    if (!WriteWholeFile(tempPath, bytes) || !ReplaceFileWith(tempPath, path)) {
-        RemoveFile(tempPath);
-        return false;
-    }
-    return true;
 }
 
 bool FileExists(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "app/TraceFile.h"
 #include "app/Vantorix.h"
+#include "framework/Trace.h"
 #include "framework/Utf.h"
 #include "platform/FileSystem.h"
 #include "portscanner/PortConfigFile.h"
@@ -52,7 +53,7 @@ INT_PTR CALLBACK COptionPage03::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
         if (msg == WM_NCDESTROY) page->m_hwnd = nullptr;
         return result;
     } catch (...) {
-        VX_TRACE("COptionPage03::PageProc() (#%d: Internal Error)", __LINE__);
+        fw::TraceCaught("COptionPage03::PageProc()");
         return FALSE;
     }
 }

@@ -73,26 +73,6 @@ std::string ConfigTempPath(const std::string& path) {
 }
 
 bool WriteConfigFile(const std::string& path, const std::string& text) {
-    const std::string temp = ConfigTempPath(path);
-    const std::wstring wideTemp = fw::ToWide(temp);
-    {
-        fw::UniqueFile file(CreateFileW(wideTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return false;
-        DWORD written = 0;
-        bool ok = WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                  written == text.size() && FlushFileBuffers(file.get());
-        if (!ok) {
-            file.reset();
-            DeleteFileW(wideTemp.c_str());
-            return false;
-        }
-    }
     // One step from the old file to the new one: a reader finds either, never a half-written file.
-    if (!MoveFileExW(wideTemp.c_str(), fw::ToWide(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(wideTemp.c_str());
-        return false;
-    }
-    return true;
+    return platform::WriteFileAtomic(path, ConfigTempPath(path), text);
 }

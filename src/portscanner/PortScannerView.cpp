@@ -394,14 +394,12 @@ void CPortScannerView::LookUpRow(size_t row) {
 LRESULT CPortScannerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case msg::SocketEvent:
-        OnSelect(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+        if (m_socketEvents.IsCurrent(message, wParam)) OnSelect(static_cast<SOCKET>(wParam), lParam);
         Refill();
         return 0;
-    case msg::ScanSocketClosed: {
-        auto it = m_closing.find(static_cast<SocketHandle>(wParam));
-        if (it != m_closing.end() && --it->second <= 0) m_closing.erase(it);
+    case msg::SocketClosed:
+        (void)m_socketEvents.IsCurrent(message, wParam); // the closed handle's marker came back
         return 0;
-    }
     case WM_TIMER:
         if (wParam == 1 && m_timer) {
             OnTimer();

@@ -7,12 +7,13 @@
 // exhausted and no probe is left. Sockets report through WSAAsyncSelect to this window; lookups go
 // through the base's one asynchronous lookup, serialised by the probe table's lookup queue.
 //
-// Socket handles are reused by the system as soon as they are closed, while notifications of the
-// closed socket may still wait in the queue. Each close therefore posts a marker behind them; until
-// the marker arrives, notifications carrying that handle are stale and dropped.
+// Each probe's socket is a fw::CWindowSocket, closed through the view's fw::CSocketEvents, which
+// drops the late notifications of a closed socket whose handle value the next probe got.
 #pragma once
 
+#include "app/Messages.h"
 #include "clientframe/SDIView.h"
+#include "framework/WindowSocket.h"
 #include "portscanner/PortConfigFile.h"
 #include "portscanner/core/PortField.h"
 #include "portscanner/core/ProbeTable.h"
@@ -73,8 +74,8 @@ private:
     void CreateProbes();
     void StartTask(uint64_t id);
     void EndTask(uint64_t id);
-    void OnSelect(SOCKET socket, int event, int error);
-    [[nodiscard]] static bool IsSelfConnection(SOCKET socket, const portscanner::ScanTask& task);
+    void OnSelect(SOCKET socket, LPARAM lParam);
+    [[nodiscard]] fw::CWindowSocket* SocketOf(const portscanner::ScanTask& task);
     void OnWritable(portscanner::ScanTask& task);
     void OnReadable(portscanner::ScanTask& task);
     void OnTimer();
@@ -109,7 +110,9 @@ private:
     static constexpr uint64_t kCreationBudgetMs =
         30; // probes ended while handling this message: create the next ones
     UINT_PTR m_timer = 0;
-    std::unordered_map<portscanner::SocketHandle, int> m_closing; // handle -> markers still queued
+    // Declared before the sockets, which close through it.
+    fw::CSocketEvents m_socketEvents{*this, msg::SocketEvent, msg::SocketClosed};
+    std::unordered_map<portscanner::SocketHandle, fw::CWindowSocket> m_sockets; // the probes' sockets
     size_t m_peakSockets = 0;
     std::string m_pendingStatus;
     bool m_statusPending = false;

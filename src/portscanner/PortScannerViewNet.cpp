@@ -16,15 +16,6 @@ uint64_t NowMs() {
     return GetTickCount64();
 }
 
-// The destination of a probe: IPv4, port in network order.
-sockaddr_in Destination(uint32_t address, uint16_t port) {
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(port);
-    sa.sin_addr.s_addr = htonl(address);
-    return sa;
-}
-
 std::string FormatHostent(const hostent* host) {
     if (!host || host->h_addrtype != AF_INET || host->h_length != 4 || !host->h_addr_list ||
         !host->h_addr_list[0])
@@ -170,28 +161,26 @@ void CPortScannerView::StartTask(uint64_t id) {
         return;
     }
     const bool tcp = t->tcp;
-    SOCKET s = socket(AF_INET, tcp ? SOCK_STREAM : SOCK_DGRAM, tcp ? IPPROTO_TCP : IPPROTO_UDP);
-    if (s == INVALID_SOCKET) {
-        EndTask(id);
-        return;
-    }
-    m_probes.AttachSocket(*t, static_cast<SocketHandle>(s));
-    m_peakSockets = std::max(m_peakSockets, m_probes.OpenSockets());
     // A connecting socket is registered for its connect alone, and for reading, writing and closing
     // once connected: nearly every probe of a wide scan meets a closed port, and every
     // notification registered costs the system work on every socket (measured under Wine: about
     // a fifth of a connect loop's time). A datagram socket sends at once and only reads.
-    if (WSAAsyncSelect(s, Hwnd(), msg::SocketEvent, tcp ? FD_CONNECT : FD_READ) == SOCKET_ERROR) {
+    fw::CWindowSocket probe(m_socketEvents);
+    const platform::SocketFailure failed =
+        probe.Open(tcp ? platform::SocketKind::Stream : platform::SocketKind::Datagram,
+                   platform::SocketAddress{*address, t->port}, tcp ? FD_CONNECT : FD_READ);
+    if (failed) {
         EndTask(id);
         return;
     }
+    const auto handle = static_cast<SocketHandle>(probe.Handle());
+    fw::CWindowSocket& s = m_sockets.insert_or_assign(handle, std::move(probe)).first->second;
+    m_probes.AttachSocket(*t, handle);
+    m_peakSockets = std::max(m_peakSockets, m_probes.OpenSockets());
     ShowStatusLater(ScanningStatusText(t->port, tcp, t->address));
     t->startedAt = NowMs();
-    const sockaddr_in to = Destination(*address, t->port);
     if (tcp) {
-        if (connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to) == SOCKET_ERROR &&
-            WSAGetLastError() != WSAEWOULDBLOCK)
-            EndTask(id);
+        if (s.Connect() != 0) EndTask(id);
         return;
     }
     // A datagram socket can send at once. Its writable notification is not waited for: whether
@@ -212,21 +201,18 @@ void CPortScannerView::OnWritable(ScanTask& task) {
     case PortAction::SendData:
     case PortAction::EmptyDatagram: {
         task.sent = true;
-        const auto s = static_cast<SOCKET>(*task.socket);
-        const char* bytes = action.payload.data();
-        const int length = static_cast<int>(action.payload.size());
-        int rc;
-        if (task.tcp) {
-            rc = length > 0 ? send(s, bytes, length, 0) : 0;
-        } else {
-            const sockaddr_in to = Destination(*ParseDottedIPv4(task.address), task.port);
-            rc = sendto(s, bytes, length, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        }
-        if (rc == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK) {
+        fw::CWindowSocket* s = SocketOf(task);
+        if (!s) {
             EndTask(id);
             return;
         }
-        Trace("out to", task, bytes, static_cast<size_t>(length));
+        const std::span<const char> bytes(action.payload.data(), action.payload.size());
+        // A stream with nothing to send sends nothing; a datagram goes out even when empty.
+        if ((!task.tcp || !bytes.empty()) && s->Send(bytes).status == platform::SocketIo::Status::Failed) {
+            EndTask(id);
+            return;
+        }
+        Trace("out to", task, bytes.data(), bytes.size());
         return;
     }
     default: // CONNECT: the open port is known; nothing to send
@@ -236,25 +222,19 @@ void CPortScannerView::OnWritable(ScanTask& task) {
 }
 
 void CPortScannerView::OnReadable(ScanTask& task) {
-    const auto s = static_cast<SOCKET>(*task.socket);
+    fw::CWindowSocket* s = SocketOf(task);
     const uint64_t id = task.id;
     ReplyBuffer reply;
     bool datagram = false; // a datagram arrived, possibly an empty one
-    while (!reply.Full()) {
+    while (s && !reply.Full()) {
         char chunk[kMaxReplyBytes];
-        const int room = static_cast<int>(reply.Room());
-        const int n = task.tcp ? recv(s, chunk, room, 0) : recvfrom(s, chunk, room, 0, nullptr, nullptr);
-        if (n < 0 && !task.tcp && WSAGetLastError() == WSAEMSGSIZE) {
-            // A datagram larger than the room left: its first bytes were delivered.
-            reply.Append(std::string_view(chunk, static_cast<size_t>(room)));
-            datagram = true;
-            break;
-        }
-        if (n < 0) break;
+        // A datagram larger than the room left gives its first bytes (and fills the reply).
+        const platform::SocketIo read = s->Receive(std::span<char>(chunk, reply.Room()), nullptr);
+        if (!read.Done()) break;
         if (!task.tcp) datagram = true;
-        if (n == 0) break; // the peer closed (TCP) or an empty datagram (UDP)
-        reply.Append(std::string_view(chunk, static_cast<size_t>(n)));
-        Trace("in on", task, chunk, static_cast<size_t>(n));
+        if (read.bytes == 0) break; // the peer closed (TCP) or an empty datagram (UDP)
+        reply.Append(std::string_view(chunk, static_cast<size_t>(read.bytes)));
+        Trace("in on", task, chunk, static_cast<size_t>(read.bytes));
     }
     if (!task.tcp) {
         if (!datagram && reply.Bytes().empty()) {
@@ -272,22 +252,20 @@ void CPortScannerView::OnReadable(ScanTask& task) {
     EndTask(id);
 }
 
-// A connect to a port of this machine's own address may pick that very port as its source and
-// meet itself (a simultaneous open): the port looks open although nothing listens there.
-bool CPortScannerView::IsSelfConnection(SOCKET socket, const ScanTask& task) {
-    sockaddr_in local{};
-    int length = sizeof local;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return false;
-    const std::optional<uint32_t> address = ParseDottedIPv4(task.address);
-    return address && local.sin_port == htons(task.port) && local.sin_addr.s_addr == htonl(*address);
+fw::CWindowSocket* CPortScannerView::SocketOf(const ScanTask& task) {
+    if (!task.socket) return nullptr;
+    auto it = m_sockets.find(*task.socket);
+    return it == m_sockets.end() ? nullptr : &it->second;
 }
 
-void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
-    const auto handle = static_cast<SocketHandle>(socket);
-    if (m_closing.contains(handle)) return; // queued before that handle was closed
-    ScanTask* t = m_probes.FindBySocket(handle);
+void CPortScannerView::OnSelect(SOCKET socket, LPARAM lParam) {
+    ScanTask* t = m_probes.FindBySocket(static_cast<SocketHandle>(socket));
     if (!t) return;
+    fw::CWindowSocket* s = SocketOf(*t);
+    if (!s) return;
     const uint64_t id = t->id;
+    const int event = WSAGETSELECTEVENT(lParam);
+    const int error = WSAGETSELECTERROR(lParam);
     if (error) {
         // A refused connect reports this one event and no other, so its handle needs no marker:
         // the marker would double the messages of a scan of closed ports.
@@ -299,12 +277,12 @@ void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
     switch (event) {
     case FD_CONNECT:
         if (!t->tcp || t->connected) return;
-        if (IsSelfConnection(socket, *t)) {
+        if (s->IsConnectedToItself()) {
             EndTask(id);
             return;
         }
         // Writable and readable from now on; what already happened is reported at once.
-        if (WSAAsyncSelect(socket, Hwnd(), msg::SocketEvent, FD_READ | FD_WRITE | FD_CLOSE) == SOCKET_ERROR) {
+        if (!s->Select(FD_READ | FD_WRITE | FD_CLOSE)) {
             EndTask(id);
             return;
         }
@@ -328,15 +306,14 @@ void CPortScannerView::OnSelect(SOCKET socket, int event, int error) {
 }
 
 void CPortScannerView::CloseProbeSocket(SocketHandle socket) {
-    closesocket(static_cast<SOCKET>(socket));
-    if (m_lastEventOfSocket) {
-        m_lastEventOfSocket = false; // for this socket only, not for one the probe opens next
-        return;
-    }
-    // Notifications of this handle already queued are stale from now on; the marker goes behind them.
-    ++m_closing[socket];
-    if (!Hwnd() || !PostMessageW(Hwnd(), msg::ScanSocketClosed, static_cast<WPARAM>(socket), 0))
-        m_closing.erase(socket);
+    auto it = m_sockets.find(socket);
+    if (it == m_sockets.end()) return;
+    if (m_lastEventOfSocket)
+        it->second.CloseAfterLastEvent();
+    else
+        it->second.Close();
+    m_lastEventOfSocket = false; // for this socket only, not for one the probe opens next
+    m_sockets.erase(it);
 }
 
 void CPortScannerView::EndTask(uint64_t id) {

@@ -9,12 +9,14 @@
 #include "platform/SocketErrors.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace query {
 
@@ -22,9 +24,6 @@ namespace {
 
 constexpr UINT_PTR kIdleTimer = 0x5156;
 constexpr UINT kIdleTickMs = 500;
-// One FD_READ reads at most this many chunks; Windows Sockets posts another FD_READ while data
-// waits, so a flooding server cannot hold the client's thread in one handler.
-constexpr int kChunksPerReadEvent = 64;
 
 void Check(HMENU menu, int id, bool on) {
     CheckMenuItem(menu, static_cast<UINT>(id), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
@@ -52,14 +51,16 @@ std::string WithCrLf(std::string_view text) {
 
 } // namespace
 
-CSocketView::CSocketView(int kind) : CSDIView(kind), m_work(new char[kWorkBufferBytes]) {
+CSocketView::CSocketView(int kind)
+    : CSDIView(kind), m_socketEvents(*this, msg::SocketEvent, msg::SocketClosed), m_socket(m_socketEvents),
+      m_session(m_socket, *this), m_work(new char[kWorkBufferBytes]) {
     m_work[0] = '\0';
 }
 
 CSocketView::~CSocketView() {
     // The window (and with it the run) ends while this class's members still exist.
     Destroy();
-    CloseSocket();
+    m_session.End();
     CloseResultsFile();
 }
 
@@ -87,16 +88,13 @@ void CSocketView::Go() {
 }
 
 void CSocketView::Stop() {
-    m_active = false;
     CSDIView::Stop();
     if (!IsRunning()) CloseResultsFile();
 }
 
 void CSocketView::BeginQuery() {
     CSDIView::OnStartQuery();
-    m_finishPosted = false;
-    m_requestSent = false;
-    m_active = false;
+    m_session.Begin(IsUnattended() ? m_idleLimitSeconds * 1000u : 0, GetTickCount());
     m_bytesReceived = 0;
     m_replyCapped = false;
     m_splitter.Reset();
@@ -114,11 +112,7 @@ void CSocketView::BeginQuery() {
                                       CurrentQuery()));
     }
 
-    if (IsUnattended()) {
-        m_idle = IdleWatch(m_idleLimitSeconds * 1000u);
-        m_idle.Start(GetTickCount());
-        m_idleTimer = SetTimer(Hwnd(), kIdleTimer, kIdleTickMs, nullptr) != 0;
-    }
+    if (m_session.Idle()) m_idleTimer = SetTimer(Hwnd(), kIdleTimer, kIdleTickMs, nullptr) != 0;
 }
 
 void CSocketView::OnStartQuery() {
@@ -153,28 +147,21 @@ void CSocketView::OnHostByName(const hostent* host, int error) {
 }
 
 void CSocketView::OnEndQuery() {
-    if (m_idleTimer) KillTimer(Hwnd(), kIdleTimer);
-    m_idleTimer = false;
-    m_idle.Stop();
-    CloseSocket();
+    StopIdleTimer();
+    m_session.End();
 }
 
-void CSocketView::CloseSocket() {
-    if (m_socket == INVALID_SOCKET) return;
-    closesocket(m_socket);
-    m_socket = INVALID_SOCKET;
-    // Events of the closed socket may still wait in the queue; the next query's socket can get the
-    // same handle value, so they must not be read as its events.
-    MSG pending;
-    if (Hwnd())
-        while (PeekMessageW(&pending, Hwnd(), msg::SocketEvent, msg::SocketEvent, PM_REMOVE)) {
-        }
+void CSocketView::StopIdleTimer() {
+    if (m_idleTimer) KillTimer(Hwnd(), kIdleTimer);
+    m_idleTimer = false;
 }
 
 void CSocketView::FinishQuery() {
-    // One end per query: a second posted end would be taken for the end of the next query.
-    if (m_finishPosted) return;
-    m_finishPosted = true;
+    m_session.Finish();
+}
+
+void CSocketView::SessionFinished() {
+    // The session posts one end per query: a second would be taken for the end of the next query.
     PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
 }
 
@@ -201,194 +188,81 @@ bool CSocketView::UsesUdp() const {
 }
 
 void CSocketView::ReopenSocket() {
-    // The new socket is made while the old one is still open, so the two never share a handle
-    // value: Wine may post an event of the old socket after it was closed, and it must not be
-    // taken for an event of the new one (it ended the new query before it had connected).
-    SOCKET old = m_socket;
-    m_socket = INVALID_SOCKET;
-    m_requestSent = false;
-    m_active = false;
-    OpenSocket();
-    if (old != INVALID_SOCKET) closesocket(old);
+    m_bytesReceived = 0;
+    m_receiveCount = 0;
+    m_session.Reopen(UsesUdp() ? platform::SocketKind::Datagram : platform::SocketKind::Stream);
 }
 
 void CSocketView::OpenSocket() {
-    m_pending = 0;
     m_bytesReceived = 0;
     m_receiveCount = 0;
-    m_udp = UsesUdp();
-    m_socket = socket(AF_INET, m_udp ? SOCK_DGRAM : SOCK_STREAM, 0);
-    if (m_socket == INVALID_SOCKET) {
-        ReportSocketError("socket", WSAGetLastError());
-        return;
-    }
     m_server.sin_family = AF_INET;
     m_server.sin_port = htons(static_cast<u_short>(CurrentPort()));
-    if (WSAAsyncSelect(m_socket, Hwnd(), msg::SocketEvent, FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE) != 0) {
-        ReportSocketError("WSAAsyncSelect", WSAGetLastError());
-        return;
-    }
-    if (!m_udp) {
-        SetStatusText(ConnectingText(CurrentHost(), CurrentPort()));
-        if (connect(m_socket, reinterpret_cast<const sockaddr*>(&m_server), sizeof(m_server)) != 0) {
-            int error = WSAGetLastError();
-            if (error != WSAEWOULDBLOCK) ReportSocketError("connect", error);
-        }
-        return;
-    }
-    SetStatusText(QueryingText(CurrentHost(), CurrentPort(), QueryFieldText()));
-    m_active = true;
-    m_work[0] = '\0';
+    m_session.Open(UsesUdp() ? platform::SocketKind::Datagram : platform::SocketKind::Stream,
+                   fw::FromSockaddr(m_server));
 }
 
 void CSocketView::OnSelect(WPARAM wParam, LPARAM lParam) {
-    if (!IsRunning() || m_socket == INVALID_SOCKET || static_cast<SOCKET>(wParam) != m_socket) return;
-    OnSocketEvent(lParam);
+    if (!m_socketEvents.IsCurrent(msg::SocketEvent, wParam)) return; // the closed socket's
+    if (!IsRunning() || !m_socket.IsOpen() || static_cast<SOCKET>(wParam) != m_socket.Handle()) return;
+    if (std::optional<fw::SocketNotification> n = fw::DecodeSocketNotification(lParam))
+        m_session.OnEvent(n->event, n->error, GetTickCount());
     if (m_receivedUnshown) {
         m_receivedUnshown = false;
         SetStatusText(ReceivingText(m_bytesReceived));
     }
 }
 
-void CSocketView::OnSocketEvent(LPARAM lParam) {
-    const int event = WSAGETSELECTEVENT(lParam);
-    const int error = WSAGETSELECTERROR(lParam);
-    if (error) {
-        if (!m_active)
-            ReportSocketError("connect", error);
-        else if (event == FD_CLOSE)
-            ReadStream(true); // what arrived before the reset stays shown
-        else
-            FinishQuery();
-        return;
-    }
-    switch (event) {
-    case FD_CONNECT:
-        OnConnect();
-        break;
-    case FD_WRITE:
-        SendPending();
-        break;
-    case FD_READ:
-        if (m_udp)
-            ReadDatagrams();
-        else
-            ReadStream(false);
-        break;
-    case FD_CLOSE:
-        ReadStream(true);
-        break;
-    default:
-        break;
-    }
+void CSocketView::OnIdleTimer() {
+    if (m_session.OnTick(GetTickCount())) StopIdleTimer();
 }
 
-void CSocketView::ReadStream(bool closing) {
-    char buffer[kReceiveChunkBytes];
-    const SOCKET socket = m_socket;
-    for (int i = 0;; ++i) {
-        // The client may have ended the query or replaced its socket while handling a chunk.
-        if (m_socket == INVALID_SOCKET || m_socket != socket || m_finishPosted) return;
-        // The chunk limit of one event: more data waits, and its FD_READ follows.
-        if (!closing && i == kChunksPerReadEvent) return;
-        int n = recv(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0);
-        if (n > 0) {
-            if (m_idleTimer) m_idle.Touch(GetTickCount());
-            auto* application = app::AppIfAny();
-            if (application && application->NetworkTraceEnabled())
-                application->NetworkTrace("TCP Message in", static_cast<size_t>(n), buffer);
-            OnReceive(n, buffer);
-            continue;
-        }
-        if (closing) break; // nothing left to read
-        if (n == 0) return; // the close itself arrives as FD_CLOSE
-        if (WSAGetLastError() == WSAEWOULDBLOCK) return;
-        break; // any other failure after the connection ends the query silently; the text stays
+// ---------------------------------------------------------------------------------------------
+// The query session's calls
+
+void CSocketView::SessionConnecting() {
+    SetStatusText(ConnectingText(CurrentHost(), CurrentPort()));
+}
+
+void CSocketView::SessionConnected(bool datagram) {
+    if (!datagram) {
+        OnConnect();
+        return;
     }
-    FinishQuery();
+    SetStatusText(QueryingText(CurrentHost(), CurrentPort(), QueryFieldText()));
+    m_work[0] = '\0';
 }
 
 bool CSocketView::AcceptDatagram(const sockaddr_in&) {
     return true;
 }
 
-void CSocketView::ReadDatagrams() {
-    char buffer[kReceiveChunkBytes];
-    const SOCKET socket = m_socket;
-    int taken = 0, kept = 0;
-    for (int i = 0; i < kChunksPerReadEvent; ++i) {
-        if (m_socket == INVALID_SOCKET || m_socket != socket || m_finishPosted) return;
-        sockaddr_in from{};
-        int fromLength = sizeof(from);
-        int n = recvfrom(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0,
-                         reinterpret_cast<sockaddr*>(&from), &fromLength);
-        if (n < 0) {
-            int error = WSAGetLastError();
-            if (error == WSAEMSGSIZE) {
-                n = static_cast<int>(sizeof(buffer)); // a longer datagram: its first bytes are shown
-            } else if (error == WSAEWOULDBLOCK) {
-                break;
-            } else {
-                ReportSocketError("recvfrom", error);
-                return;
-            }
-        }
-        auto* application = app::AppIfAny();
-        if (n > 0 && application && application->NetworkTraceEnabled())
-            application->NetworkTrace("UDP Message in", static_cast<size_t>(n), buffer);
-        if (!AcceptDatagram(from)) continue;
-        ++taken;
-        if (n == 0) break;
-        m_keepWaiting = false;
-        OnReceive(n, buffer);
-        if (m_keepWaiting) ++kept;
-    }
-    if (m_socket != socket) return; // the client went on over a new socket
-    // One datagram from the server ends a UDP query. A read event that brought only datagrams from
-    // elsewhere, nothing at all (its datagram was read with an earlier event's), or only datagrams
-    // the client set aside (not the answer: another query's ID, say) does not.
-    if (taken > kept) FinishQuery();
+int CSocketView::SessionCompose(char* out) {
+    return OnSend(out);
 }
 
-void CSocketView::SendPending() {
-    if (m_socket == INVALID_SOCKET || m_finishPosted) return;
-    if (m_pending == 0) {
-        // The request goes out once; a later FD_WRITE has nothing more to send.
-        if (m_requestSent) return;
-        int n = OnSend(m_out.data());
-        if (n < 0) return;
-        m_pending = std::min(n, static_cast<int>(m_out.size()));
-        m_requestSent = true;
-        if (m_pending == 0 && !m_udp) return;
-    }
-    int sent = m_udp ? sendto(m_socket, m_out.data(), m_pending, 0,
-                              reinterpret_cast<const sockaddr*>(&m_server), sizeof(m_server))
-                     : send(m_socket, m_out.data(), m_pending, 0);
-    if (sent == SOCKET_ERROR) {
-        int error = WSAGetLastError();
-        if (error != WSAEWOULDBLOCK) ReportSocketError(m_udp ? "sendto" : "send", error);
-        return;
-    }
+bool CSocketView::SessionAccepts(const platform::SocketAddress& from) {
+    return AcceptDatagram(fw::ToSockaddr(from));
+}
+
+void CSocketView::SessionReceived(const char* data, int length) {
+    OnReceive(length, data);
+}
+
+void CSocketView::SessionTraffic(const char* label, const char* data, int length) {
     auto* application = app::AppIfAny();
     if (application && application->NetworkTraceEnabled())
-        application->NetworkTrace(m_udp ? "UDP Message out" : "TCP Message out", static_cast<size_t>(sent),
-                                  m_out.data());
-    if (m_idleTimer) m_idle.Touch(GetTickCount());
-    if (sent < m_pending)
-        std::memmove(m_out.data(), m_out.data() + sent, static_cast<size_t>(m_pending - sent));
-    m_pending -= std::min(sent, m_pending);
+        application->NetworkTrace(label, static_cast<size_t>(length), data);
 }
 
-void CSocketView::OnIdleTimer() {
-    if (!m_idleTimer || !m_idle.Expired(GetTickCount())) return;
-    KillTimer(Hwnd(), kIdleTimer);
-    m_idleTimer = false;
-    m_idle.Stop();
-    if (m_finishPosted) return;
+void CSocketView::SessionFailed(const char* function, int error) {
+    ShowError(app::SocketErrorReport(function, error));
+}
+
+void CSocketView::SessionSilent() {
     AppendOutput(TextPane() && !TextPane()->EndsWithLineEnd() ? "\r\n" : "");
     ShowReceivedText(IdleTimeoutText(CurrentHost(), CurrentPort(), m_idleLimitSeconds));
     m_receivedUnshown = false;
-    FinishQuery();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -396,7 +270,6 @@ void CSocketView::OnIdleTimer() {
 
 void CSocketView::OnConnect() {
     m_connectTime = GetTickCount();
-    m_active = true;
     SetStatusText(ConnectedText(CurrentHost(), CurrentPort()));
     m_work[0] = '\0';
 }
@@ -444,51 +317,39 @@ void CSocketView::OpenResultsFile() {
     if (path.empty()) return;
     if (!IsAbsolutePath(path))
         if (auto* application = app::AppIfAny()) path = application->ProgramDirectory() + path;
-    m_resultsPath = fw::ToWide(path);
-    m_resultsTemp = m_resultsPath + L".tmp";
-    m_results = CreateFileW(m_resultsTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_results == INVALID_HANDLE_VALUE) {
+    if (!m_results.Open(path, path + ".tmp")) {
         ShowError(clientframe::CannotCreateFileText(path));
         return;
     }
     m_resultsHasText = false;
     m_resultsLineOpen = false;
     ReadAddressBar();
-    WriteFileHeader(m_results, OutputType().empty() ? "Text File" : OutputType());
+    WriteFileHeader(reinterpret_cast<HANDLE>(m_results.NativeHandle()),
+                    OutputType().empty() ? "Text File" : OutputType());
 }
 
 void CSocketView::WriteResults(std::string_view text) {
-    if (m_results == INVALID_HANDLE_VALUE || text.empty()) return;
+    if (!m_results.IsOpen() || text.empty()) return;
     m_resultsHasText = true;
     m_resultsLineOpen = text.back() != '\n';
-    if (!WriteBytes(m_results, text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
+    if (!m_results.Write(text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
 }
 
 void CSocketView::CloseResultsFile() {
-    if (m_results == INVALID_HANDLE_VALUE) return;
-    FlushFileBuffers(m_results);
-    CloseHandle(m_results);
-    m_results = INVALID_HANDLE_VALUE;
-    if (!MoveFileExW(m_resultsTemp.c_str(), m_resultsPath.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        std::string path = fw::ToUtf8(m_resultsPath);
-        ShowError(clientframe::CannotCreateFileText(path));
-    }
+    if (!m_results.IsOpen()) return;
+    // A write that failed keeps the earlier results file rather than putting a cut one in its place.
+    if (!m_results.Commit()) ShowError(clientframe::CannotCreateFileText(m_results.Path()));
 }
 
 void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {
-    std::wstring temp = path + L".tmp";
-    HANDLE out =
-        CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool ok = out != INVALID_HANDLE_VALUE;
+    const std::string target = fw::ToUtf8(path);
+    platform::ReplacementFile out;
+    bool ok = out.Open(target, target + ".tmp");
     if (ok) {
-        ok = WriteFileHeader(out, title) && WriteBytes(out, body);
-        ok = FlushFileBuffers(out) && ok;
-        CloseHandle(out);
-        ok = ok && MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-        if (!ok) DeleteFileW(temp.c_str());
+        ok = WriteFileHeader(reinterpret_cast<HANDLE>(out.NativeHandle()), title) && out.Write(body);
+        ok = ok && out.Commit(); // an uncommitted file goes with `out`
     }
-    if (!ok) ShowError(clientframe::CannotCreateFileText(fw::ToUtf8(path)));
+    if (!ok) ShowError(clientframe::CannotCreateFileText(target));
 }
 
 void CSocketView::SaveOutput() {
@@ -582,6 +443,9 @@ LRESULT CSocketView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case msg::SocketEvent:
         OnSelect(wParam, lParam);
+        return 0;
+    case msg::SocketClosed:
+        (void)m_socketEvents.IsCurrent(message, wParam); // the closed handle's marker came back
         return 0;
     case WM_TIMER:
         if (wParam == kIdleTimer) {

@@ -12,6 +12,9 @@
 #pragma once
 
 #include "clientframe/SDIView.h"
+#include "framework/WindowSocket.h"
+#include "platform/FileSystem.h"
+#include "query/core/QuerySession.h"
 #include "query/core/SocketQuery.h"
 
 #include <array>
@@ -23,7 +26,7 @@
 
 namespace query {
 
-class CSocketView : public clientframe::CSDIView {
+class CSocketView : public clientframe::CSDIView, private IQuerySessionClient {
 public:
     explicit CSocketView(int kind);
     ~CSocketView() override;
@@ -87,10 +90,10 @@ protected:
     // Whether the protocol menu items are offered (Finger and WhoIs speak TCP only).
     void SetProtocolChoice(bool offered) noexcept { m_protocolChoice = offered; }
 
-    [[nodiscard]] bool Active() const noexcept { return m_active; }
+    [[nodiscard]] bool Active() const noexcept { return m_session.Active(); }
     // Where the current query goes: address and port in network order.
     [[nodiscard]] const sockaddr_in& ServerAddress() const noexcept { return m_server; }
-    [[nodiscard]] bool QueryIsUdp() const noexcept { return m_udp; }
+    [[nodiscard]] bool QueryIsUdp() const noexcept { return m_session.IsDatagram(); }
     [[nodiscard]] uint32_t ConnectTime() const noexcept { return m_connectTime; }
     // The 1024-byte work buffer and the client's receive count (reply reassembly).
     [[nodiscard]] char* WorkBuffer() noexcept { return m_work.get(); }
@@ -111,7 +114,7 @@ protected:
     void BeginQuery();
     // Called from OnReceive of a datagram: this datagram is not the answer (a stale or forged
     // reply), so the query keeps waiting for the next one instead of ending with this read.
-    void KeepWaiting() noexcept { m_keepWaiting = true; }
+    void KeepWaiting() noexcept { m_session.KeepWaiting(); }
     // Closes the query's socket and opens a fresh one to the same server, of the type UsesUdp()
     // gives now; the request is composed again (OnSend). For a UDP answer that must be fetched again
     // over TCP.
@@ -146,47 +149,48 @@ protected:
 private:
     void OpenSocket();
     void OnSelect(WPARAM wParam, LPARAM lParam);
-    void OnSocketEvent(LPARAM lParam);
-    void SendPending();
-    void ReadStream(bool closing);
-    void ReadDatagrams();
     void OnIdleTimer();
-    void CloseSocket();
+    void StopIdleTimer();
     void OpenResultsFile();
     void CloseResultsFile();
     void SaveOutput();
 
-    SOCKET m_socket = INVALID_SOCKET;
+    // The query session's calls into the view.
+    void SessionConnecting() override;
+    void SessionConnected(bool datagram) override;
+    int SessionCompose(char* out) override;
+    bool SessionAccepts(const platform::SocketAddress& from) override;
+    void SessionReceived(const char* data, int length) override;
+    void SessionTraffic(const char* label, const char* data, int length) override;
+    void SessionFailed(const char* function, int error) override;
+    void SessionSilent() override;
+    void SessionFinished() override;
+
+    // Declared before the socket, which closes through it.
+    fw::CSocketEvents m_socketEvents;
+    fw::CWindowSocket m_socket;
+    QuerySession m_session;
     sockaddr_in m_server{};
     uint32_t m_literal = INADDR_NONE;
     std::unique_ptr<char[]> m_work;
-    std::array<char, kOutBufferBytes> m_out{};
     uint32_t m_connectTime = 0;
-    bool m_active = false;
-    bool m_udp = false; // the socket type of the current query, fixed when the socket opens
     uint64_t m_bytesReceived = 0;
     uint32_t m_receiveCount = 0;
-    int m_pending = 0;
     bool m_replyCapped = false;
     bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
-    bool m_finishPosted = false;    // this query's end is on its way
-    bool m_requestSent = false;     // OnSend has given this query's request
-    bool m_keepWaiting = false;     // OnReceive set the datagram just read aside
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;
     LineSplitter m_splitter;
     PaneLineBreaker m_paneBreaker;
-    IdleWatch m_idle;
     bool m_idleTimer = false;
     uint32_t m_idleLimitSeconds = kUnattendedIdleSeconds;
 
     // The results file of the run: written to a temporary file beside the target and renamed over
     // it when the run ends, so an earlier results file survives a run that never finishes.
-    HANDLE m_results = INVALID_HANDLE_VALUE;
+    platform::ReplacementFile m_results;
     bool m_resultsHasText = false;  // anything after the header
     bool m_resultsLineOpen = false; // the last line written has no line end yet
-    std::wstring m_resultsPath, m_resultsTemp;
 };
 
 } // namespace query
