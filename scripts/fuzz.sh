@@ -6,8 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-10}
 bdir=$root/build/fuzz
 ls "$root"/fuzz/*_fuzz.cpp >/dev/null 2>&1 || { echo "no fuzzers"; exit 0; }
+# VANTORIX_CCACHE: extra CMake arguments of the caller (scripts/test.sh passes its ccache launcher).
+# shellcheck disable=SC2086 # a list of arguments
 cmake -S "$root" -B "$bdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-  -DCMAKE_CXX_COMPILER=clang++ -DVANTORIX_BUILD_FUZZERS=ON -DVANTORIX_BUILD_TESTS=OFF >"$bdir.log" 2>&1 \
+  -DCMAKE_CXX_COMPILER=clang++ -DVANTORIX_BUILD_FUZZERS=ON -DVANTORIX_BUILD_TESTS=OFF \
+  ${VANTORIX_CCACHE:-} >"$bdir.log" 2>&1 \
   || { cat "$bdir.log"; exit 1; }
 cmake --build "$bdir" -j "$(nproc)" || exit 1
 rc=0

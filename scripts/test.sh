@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: native unit tests (plain and under ASan/UBSan), the fuzzers for a bounded time,
 # the Windows build's tests and end-to-end tests under Wine, and the 32-bit compile.
-# Installs what is missing first. Ends with one summary line "N passed, N failed".
+# Installs what is missing first. Ends with the time of each phase, the ten slowest tests and one
+# summary line "N passed, N failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -27,11 +28,22 @@ fi
 
 jobs=$(nproc)
 log_dir=$root/build/test-logs
+rm -rf "$log_dir"
 mkdir -p "$log_dir"
 passed=0
 failed=0
 status=0
 timings=()
+run_start=$SECONDS
+
+# The compilers go through ccache when it is there: its cache (ccache's own place, or CCACHE_DIR)
+# outlives the clone, and a run with an empty cache only fills it. Paths below the clone are
+# hashed relative to it, so a fresh clone in the same place hits.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$root
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
 # phase NAME COMMAND...: runs one phase, records its time and whether it failed.
 phase() {
@@ -43,6 +55,49 @@ phase() {
     status=1
   fi
   timings+=("$name: $((SECONDS - t0)) s")
+}
+
+# background_phases NAME COMMAND ; NAME COMMAND ...: runs the given phases one after the other
+# behind the caller's back, at low priority, each into its own log (CPU work that fits beside the
+# mostly waiting Wine phase). background_wait collects their times and failures and shows the log
+# of each that failed.
+bg_pid=
+background_phases() {
+  (
+    while [ $# -gt 0 ]; do
+      local name=$1 t0=$SECONDS args=() rc
+      shift
+      while [ $# -gt 0 ] && [ "$1" != ";" ]; do args+=("$1"); shift; done
+      [ $# -gt 0 ] && shift
+      nice -n 10 "${args[@]}" >"$log_dir/phase-${name// /_}.log" 2>&1
+      rc=$?
+      echo "$name|$((SECONDS - t0))|$rc" >>"$log_dir/background-phases"
+    done
+  ) &
+  bg_pid=$!
+}
+background_wait() {
+  local name secs rc
+  [ -n "$bg_pid" ] || return 0
+  wait "$bg_pid"
+  while IFS='|' read -r name secs rc; do
+    echo "=== $name (beside the Wine phase)"
+    if [ "$rc" != 0 ]; then
+      tail -n 60 "$log_dir/phase-${name// /_}.log"
+      echo "=== $name FAILED"
+      status=1
+    else
+      tail -n 3 "$log_dir/phase-${name// /_}.log"
+    fi
+    timings+=("$name: $secs s (beside the Wine phase)")
+  done <"$log_dir/background-phases"
+}
+
+# slowest N: the N slowest tests of every CTest run of this script, slowest first.
+slowest() {
+  cat "$log_dir"/ctest-*.log 2>/dev/null |
+    sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) [ .*]*[A-Za-z* ]+ +([0-9.]+) sec$/\2 \1/p' |
+    sort -rn | head -n "$1" | awk '{ printf "  %7.1f s  %s\n", $1, $2 }'
 }
 
 # counts LOG: prints "total failed" from CTest's summary line, or nothing.
@@ -62,7 +117,7 @@ failed_tests() {
 rerun_passed=()
 run_ctest() {
   local out=$log_dir/ctest-$1.log rc
-  ctest --preset "$1" -j "$jobs" 2>&1 | tee "$out"
+  ctest --preset "$1" -j "${ctest_jobs:-$jobs}" 2>&1 | tee "$out"
   rc=${PIPESTATUS[0]}
   local c total fail
   c=$(counts "$out")
@@ -94,30 +149,40 @@ run_ctest() {
   return "$rc"
 }
 
-build() { cmake --preset "$1" >"$log_dir/configure-$1.log" 2>&1 || { cat "$log_dir/configure-$1.log"; return 1; }
+build() { cmake --preset "$1" "${launcher[@]}" >"$log_dir/configure-$1.log" 2>&1 ||
+            { cat "$log_dir/configure-$1.log"; return 1; }
           cmake --build --preset "$1" -j "$jobs"; }
 
 phase "native build" build native
 phase "native tests" run_ctest native
 phase "native-asan build" build native-asan
 phase "native-asan tests" run_ctest native-asan
-phase "fuzzers" bash scripts/fuzz.sh "${VANTORIX_FUZZ_SECONDS:-10}"
 phase "win64 build" build win64
+background_phases "win32 build (compile only)" build win32 ";" \
+  "fuzzers" env VANTORIX_CCACHE="${launcher[*]}" bash scripts/fuzz.sh "${VANTORIX_FUZZ_SECONDS:-10}"
 . scripts/wine-session.sh
 wine_tests() {
-  VANTORIX_KEEPALIVE_EXE=$root/build/win64/bin/vxdriver.exe wine_session_start || return 1
-  # Test peers (servers on loopback) are started and stopped by the tests that use them.
-  run_ctest win64 retry
+  # Two lanes: the tests that need a display or the peers run two at a time, one in each.
+  VANTORIX_KEEPALIVE_EXE=$root/build/win64/bin/vxdriver.exe wine_session_start 2 || return 1
+  # Test peers (servers on loopback) are started and stopped by the tests that use them, in
+  # their lane's network namespace.
+  # One test more than there are lanes: the lanes' tests mostly wait, and a core test under Wine
+  # (CPU work) fits beside them.
+  ctest_jobs=$((jobs + 1)) run_ctest win64 retry
   local rc=$?
   wine_session_stop
   return $rc
 }
 phase "win64 tests (Wine)" wine_tests
-phase "win32 build (compile only)" build win32
+background_wait
 
 echo
 echo "Phase times:"
 printf '  %s\n' "${timings[@]}"
+echo "  whole run: $((SECONDS - run_start)) s"
+echo
+echo "Slowest tests:"
+slowest 10
 [ $status -ne 0 ] && [ $failed -eq 0 ] && failed=1
 if [ ${#rerun_passed[@]} -gt 0 ]; then
   echo

@@ -44,10 +44,10 @@ check "Close All Like This closed only Ping windows" \
   wait_frames "$(printf 'Finger - local host\nTraceRoute - 127.0.0.1')"
 
 # Hostile messages: unknown client indexes, a close filter that is no kind.
-vx_driver post VantorixWnd 0x8003 200 0
-vx_driver post VantorixWnd 0x8009 999 0
-vx_driver post VantorixWnd 0x8004 12345 0
-sleep 0.5
+# Sent, not posted: each has been handled when the next line runs.
+vx_driver send VantorixWnd 0x8003 200 0 >/dev/null
+vx_driver send VantorixWnd 0x8009 999 0 >/dev/null
+vx_driver send VantorixWnd 0x8004 12345 0 >/dev/null
 check "unknown indexes and filters change nothing" wait_frames "$(printf 'Finger - local host\nTraceRoute - 127.0.0.1')"
 
 # Left click on the tray icon: a kind name in the setting starts that kind; a name that is no
@@ -84,12 +84,11 @@ vx_reg_dword Settings "Terminate With Last Client" 0
 vx_start
 first=$VX_LAST_PID
 check "main window" vx_wait_main
-for i in $(seq 1 255); do vx_driver command VantorixWnd 32957 >/dev/null; done
+vx_driver command VantorixWnd 32957 255 >/dev/null
 count() { frames | grep -c '^Time$'; }
 for i in $(seq 1 1200); do [ "$(count)" = 255 ] && break; sleep 0.1; done
 check "255 clients open" test "$(count)" = 255
-vx_driver command VantorixWnd 32957
-sleep 1
+vx_driver send VantorixWnd 0x111 32957 0 >/dev/null
 check "the 256th creates nothing" test "$(count)" = 255
 check "the 256th leaves a trace line" grep -q 'CVantorixWnd::NewClient() (#[0-9]*: Internal Error)' "$VX_DIR/Vantorix.trace"
 vx_driver command VantorixWnd 32700

@@ -45,27 +45,33 @@ second=$(sed -n 2p <<<"$headers" | cut -d: -f1)
 check "a blank line before the second header" test -z "$(sed -n "$((second - 1))p" <<<"$out")"
 check "the refused second host is reported in the file" grep -q "Windows Socket Error" <<<"$out"
 
-# A server that accepts and never answers: an unattended run ends the query after the silence limit.
+# A server that accepts and never answers: an unattended run ends the query after the silence
+# limit (from here on 1 s: these runs only wait for it).
+vx_reg_dword Finger "Unattended Time-out" 1
 start=$SECONDS
 run_to_file finger4.txt "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=x"
 check "the silent server did not keep the client (rc $RUN_RC, $((SECONDS - start)) s)" test "$RUN_RC" = 0
 check "the silence is reported in the file" \
-  grep -q "^No reply from $PEER_QOTD_SILENT_ADDR:17 within 3 seconds, query ended$" <(body finger4.txt)
+  grep -q "^No reply from $PEER_QOTD_SILENT_ADDR:17 within 1 seconds, query ended$" <(body finger4.txt)
 
-# Interactive: the same silent server runs until Stop, and Stop with Quit Client ends the client.
-vx_start "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=y?Activate?Quit Client"
+# Interactive: the same silent server runs until Stop. An unattended Quit Client run, started after
+# it against the same server, ends by its silence limit (its results file says so) and closes its
+# client: the limit has then passed for the interactive run as well, which must still be connected.
+t="Finger - $PEER_QOTD_SILENT_ADDR:17"
+connected() { grep -q "^Connected to $PEER_QOTD_SILENT_ADDR:17" <<<"$(status "$t")"; }
+one_window() { test "$(vx_driver count "$t" | tr -d '\r')" = 1; }
+silence_reported() { grep -q "^No reply from .* within 1 seconds" "$VX_DIR/$1" 2>/dev/null; }
+vx_start "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=z?Activate"
 main=$VX_LAST_PID
-check "client opens" vx_driver wait "Finger - $PEER_QOTD_SILENT_ADDR:17" 20000
-sleep 4 # longer than the limit: a Quit Client run is unattended too, so it ends by itself
-check "an unattended Quit Client run ended by its silence limit" vx_driver gone "Finger - $PEER_QOTD_SILENT_ADDR:17" 20000
-vx_run 20 "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=z?Activate"
-check "interactive client opens" vx_driver wait "Finger - $PEER_QOTD_SILENT_ADDR:17" 20000
-sleep 4
-check "an interactive run waits for Stop" vx_driver wait "Finger - $PEER_QOTD_SILENT_ADDR:17" 100
-check "still connected" grep -q "^Connected to $PEER_QOTD_SILENT_ADDR:17" <<<"$(status "Finger - $PEER_QOTD_SILENT_ADDR:17")"
-vx_driver command "Finger - $PEER_QOTD_SILENT_ADDR:17" 33201
-sleep 1
-check "Stop ended the query" bash -c '! grep -q "^Connected" <<<"$0"' "$(status "Finger - $PEER_QOTD_SILENT_ADDR:17")"
+check "interactive client opens" vx_driver wait "$t" 20000
+check "and connects" vx_until 20 connected
+vx_run 20 "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=y?Activate?Output File=$(vx_winpath quit.txt)?Quit Client"
+check "an unattended Quit Client run ended by its silence limit" vx_until 20 silence_reported quit.txt
+check "and closed its client" vx_until 20 one_window
+check "an interactive run waits for Stop: still connected" connected
+vx_driver send "$t" 0x111 33201 0 >/dev/null
+not_connected() { ! grep -q "^Connected" <<<"$(status "$t")"; }
+check "Stop ended the query" vx_until 10 not_connected
 vx_driver close VantorixWnd >/dev/null 2>&1
 vx_wait_exit "$main" 30
 check "the program ends cleanly (rc $VX_RC)" test "$VX_RC" = 0

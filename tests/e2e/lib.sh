@@ -1,12 +1,19 @@
 # Shared helpers of the end-to-end tests. Each test script is run by CTest with the build's bin
-# directory as its argument, inside the Wine session of the test run (scripts/wine-session.sh);
-# run alone, it makes a session of its own. Vantorix runs from a temporary copy of its directory.
+# directory as its argument, inside the Wine session of the test run (scripts/wine-session.sh), in
+# the lane CTest gave it (scripts/lane-run); run alone, it makes a session of its own. Vantorix
+# runs from a temporary folder of its own (its trace and data files are written beside it).
+# VX_TIMES=1 prints, to stderr, the time since the script's start at each step of the harness.
 set -uo pipefail
+VX_T0=${EPOCHREALTIME/./}
+vx_time() { # WHAT: one timestamped line when VX_TIMES is set
+  [ -n "${VX_TIMES:-}" ] || return 0
+  local t=$((${EPOCHREALTIME/./} - VX_T0))
+  printf 'vx-time %4d.%03d %s\n' $((t / 1000000)) $((t % 1000000 / 1000)) "$*" >&2
+}
 VX_BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
 VX_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$VX_ROOT/scripts/wine-session.sh"
-if [ -n "${VANTORIX_WINE_ENV:-}" ] && [ -f "$VANTORIX_WINE_ENV" ]; then
-  . "$VANTORIX_WINE_ENV"
+if wine_session_join; then
   vx_own_session=0
 else
   wine_session_start >/dev/null || exit 1
@@ -14,8 +21,10 @@ else
 fi
 VX_WINE=$VANTORIX_WINE64
 VX_DIR=$(mktemp -d /tmp/vantorix-e2e.XXXXXX)
-cp "$VX_BIN/Vantorix.exe" "$VX_DIR/"
+# A hard link where the file system allows it: the program is never written to.
+ln "$VX_BIN/Vantorix.exe" "$VX_DIR/" 2>/dev/null || cp "$VX_BIN/Vantorix.exe" "$VX_DIR/"
 vx_pids=()
+vx_time "session joined"
 
 vx_cleanup() {
   # Close every main window this test may have left, then wait for our own processes.
@@ -33,26 +42,37 @@ trap vx_cleanup EXIT
 # Windows path of a file in the test's program directory.
 vx_winpath() { echo "Z:${VX_DIR//\//\\}\\$1"; }
 
-vx_driver() { "$VX_WINE" "$VX_BIN/vxdriver.exe" "$@"; }
-
-# Registry helpers on HKCU\Software\Ostrel\Vantorix.
-VX_KEY='HKCU\Software\Ostrel\Vantorix'
-vx_reg_reset() { "$VX_WINE" reg delete "$VX_KEY" /f >/dev/null 2>&1; return 0; }
-vx_reg_dword() { "$VX_WINE" reg add "$VX_KEY\\$1" /v "$2" /t REG_DWORD /d "$3" /f >/dev/null 2>&1; }
-vx_reg_sz() { "$VX_WINE" reg add "$VX_KEY\\$1" /v "$2" /t REG_SZ /d "$3" /f >/dev/null 2>&1; }
-# Prints the data of one value ("" when missing).
-vx_reg_query() {
-  local out
-  if [ -z "$2" ]; then
-    out=$("$VX_WINE" reg query "$VX_KEY\\$1" /ve 2>/dev/null)
-  else
-    out=$("$VX_WINE" reg query "$VX_KEY\\$1" /v "$2" 2>/dev/null)
-  fi
-  printf '%s\n' "$out" | tr -d '\r' | grep -E 'REG_' | sed -E 's/^ *[^ ].*REG_[A-Z_]+ *//' | head -n1
+vx_driver() {
+  local rc
+  vx_time "driver $1 ${2:-}"
+  "$VX_WINE" "$VX_BIN/vxdriver.exe" "$@"
+  rc=$?
+  vx_time "driver $1 done ($rc)"
+  return $rc
 }
+
+# vx_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it succeeds (0) or
+# SECONDS have passed (1, after one last try).
+vx_until() {
+  local limit=$((${EPOCHREALTIME/./} + $1 * 1000000))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    [ "${EPOCHREALTIME/./}" -lt "$limit" ] || { "$@" >/dev/null 2>&1; return; }
+    sleep 0.1
+  done
+}
+
+# Registry helpers on HKCU\Software\Ostrel\Vantorix, through the driver (reg.exe takes about
+# twice as long to start).
+vx_reg_reset() { vx_driver reg delete >/dev/null 2>&1; return 0; }
+vx_reg_dword() { vx_driver reg dword "$1" "$2" "$3" >/dev/null 2>&1; }
+vx_reg_sz() { vx_driver reg sz "$1" "$2" "$3" >/dev/null 2>&1; }
+# Prints the data of one value ("" when missing; the key's default value when NAME is empty).
+vx_reg_query() { vx_driver reg query "$1" "$2" 2>/dev/null | tr -d '\r'; }
 
 # Starts Vantorix in the background with the given command line; its PID goes to vx_pids.
 vx_start() {
+  vx_time "start $*"
   "$VX_WINE" "$VX_DIR/Vantorix.exe" "$@" >"$VX_DIR/stdout.$$.$RANDOM" 2>&1 &
   vx_pids+=($!)
   VX_LAST_PID=$!
@@ -60,8 +80,12 @@ vx_start() {
 
 # Runs Vantorix in the foreground (for starts that end by themselves), at most $1 seconds.
 vx_run() {
-  local secs=$1; shift
+  local secs=$1 rc; shift
+  vx_time "run $*"
   timeout "$secs" "$VX_WINE" "$VX_DIR/Vantorix.exe" "$@"
+  rc=$?
+  vx_time "run done ($rc)"
+  return $rc
 }
 
 # Waits for a main window; on failure shows what the program traced and which Wine processes run.
@@ -81,6 +105,7 @@ vx_wait_exit() { # PID SECONDS: waits for the process; its exit code goes to VX_
     if ! kill -0 "$pid" 2>/dev/null; then
       wait "$pid"
       VX_RC=$?
+      vx_time "exit of $pid seen ($VX_RC)"
       return 0
     fi
     sleep 0.05

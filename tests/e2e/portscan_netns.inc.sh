@@ -21,7 +21,8 @@ while True:
     s.sendto(b"vxscan udp reply\r\n", peer)
 ' "$A" </dev/null >/dev/null 2>&1 &
 peer_pids+=($!)
-for _ in $(seq 1 100); do ss -Hltn | grep -q "$A:2121" && ss -Hlun | grep -q "$A:7 " && break; sleep 0.05; done
+listening() { ss -Hltn | grep -q "$A:2121" && ss -Hlun | grep -q "$A:7 "; }
+vx_until 10 listening
 
 printf '%-12s%-20s\r\n' 2121/tcp "[WAIT FOR DATA]" 7071/tcp "[WAIT FOR DATA]" >"$VX_DIR/PortScanner.dat"
 vx_reg_reset

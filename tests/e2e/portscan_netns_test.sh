@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The PortScanner in a network namespace of its own (vxscan-e2e, 10.98.0.2): a host name from the
-# namespace's hosts file, a banner port, a closed port, a port whose packets a rule drops (the
+# The PortScanner in a network namespace of its own (vxscan-e2e<PID>, 10.98.0.2): a host name from
+# the namespace's hosts file, a banner port, a closed port, a port whose packets a rule drops (the
 # probe ends by its Timeout, without a row), a UDP service, and a name that cannot be resolved.
 # Wine networks in the namespace of its wineserver, so the whole Wine session runs in there
 # (portscan_netns.inc.sh).
 set -uo pipefail
 BIN=$(cd "${1:?usage: $0 BIN_DIR}" && pwd)
 HERE=$(cd "$(dirname "$0")" && pwd)
-NS=vxscan-e2e
+NS=vxscan-e2e$$ # unique per run: two runs on one machine never share it
 cleanup() {
   ip netns del "$NS" 2>/dev/null
   rm -rf "/etc/netns/$NS"

@@ -77,10 +77,13 @@ check "text results: parameters, then one line per open port" diff <(sed -n '4,$
 vx_start "Client=PortScanner?Address=$A?Port=1-60000?Tasks=3?Timeout=1?Delay=200?Resolve Hostnames=0?Resolve Services=0"
 pid=$VX_LAST_PID
 check "client opens" vx_driver wait "PortScanner - $A" 30000
+buttons_are() { # GO STOP: the states of the Go and Stop buttons
+  test "$(vx_driver button "PortScanner - $A" 33200 | tr -d '\r') $(vx_driver button "PortScanner - $A" 33201 | tr -d '\r')" = "$1 unchecked $2 unchecked"
+}
 vx_driver command "PortScanner - $A" 33200
-sleep 2
-vx_driver command "PortScanner - $A" 33201
-sleep 1
+check "the scan runs" vx_until 20 buttons_are disabled enabled
+vx_driver send "PortScanner - $A" 0x111 33201 0 >/dev/null
+check "Stop ends it" vx_until 20 buttons_are enabled disabled
 check "the program lives on after Stop" kill -0 "$pid"
 vx_driver command "PortScanner - $A" 32700
 check "the client closes" vx_driver gone "PortScanner - $A" 10000

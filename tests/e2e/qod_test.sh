@@ -45,29 +45,39 @@ check "two headers" test "$(grep -c "^#Querying server $PEER_QOTD_ADDR:17$" <<<"
 second=$(grep -n '^#Querying' <<<"$out" | sed -n 2p | cut -d: -f1)
 check "a blank line before the second header" test -z "$(sed -n "$((second - 1))p" <<<"$out")"
 
-# The silent UDP server: the unattended run ends by the silence limit and says so.
+# The silent UDP server: the unattended run ends by the silence limit and says so (from here on
+# 1 s: these runs only wait for it).
+vx_reg_dword QoD "Unattended Time-out" 1
 start=$SECONDS
 run_to_file qod_silent.txt "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP"
 check "the silent UDP server did not keep the program (rc $RUN_RC, $((SECONDS - start)) s)" test "$RUN_RC" = 0
 check "the silence is in the results file" \
-  grep -q "^No reply from $PEER_QOTD_SILENT_ADDR:17 within 3 seconds, query ended$" <(body qod_silent.txt)
+  grep -q "^No reply from $PEER_QOTD_SILENT_ADDR:17 within 1 seconds, query ended$" <(body qod_silent.txt)
 check "the datagram reached the silent server" grep -q "silent udp .* got b'\\\\r\\\\n'" "$PEER_QOTD_LOG"
 
-# Interactive: the silent UDP query runs until Stop.
+# Interactive: the silent UDP query runs until Stop. An unattended Quit Client run started after it
+# ends by its silence limit (its results file says so) and closes its client: the limit has then
+# passed for the interactive run as well, which must still be querying.
 t="QoD - $PEER_QOTD_SILENT_ADDR"
+status_is() { grep -q "$1" <<<"$(status "$t")"; }
+one_window() { test "$(vx_driver count "$t" | tr -d '\r')" = 1; }
+silence_reported() { grep -q "^No reply from .* within 1 seconds" "$VX_DIR/$1" 2>/dev/null; }
 vx_start "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP?Activate"
 main=$VX_LAST_PID
 check "interactive client opens" vx_driver wait "$t" 20000
-sleep 4
-check "still querying after the limit ($(status "$t"))" grep -q "^Querying $PEER_QOTD_SILENT_ADDR:17" <<<"$(status "$t")"
+check "and queries" vx_until 20 status_is "^Querying $PEER_QOTD_SILENT_ADDR:17"
+vx_run 20 "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP?Activate?Output File=$(vx_winpath quit.txt)?Quit Client"
+check "an unattended Quit Client run ended by its silence limit" vx_until 20 silence_reported quit.txt
+check "and closed its client" vx_until 20 one_window
+check "still querying after the limit ($(status "$t"))" status_is "^Querying $PEER_QOTD_SILENT_ADDR:17"
 # The protocol menu: TCP for the next run.
-vx_driver command "$t" 33201
-sleep 0.5
-check "Stop ended the query" bash -c '! grep -q "^Querying" <<<"$0"' "$(status "$t")"
+vx_driver send "$t" 0x111 33201 0 >/dev/null
+not_querying() { ! status_is "^Querying"; }
+check "Stop ended the query" vx_until 10 not_querying
 vx_driver command "$t" 33314
 vx_driver command "$t" 33200
-for _ in $(seq 1 40); do grep -q "^Connected" <<<"$(status "$t")" && break; sleep 0.25; done
-check "the next run went over TCP ($(status "$t"))" grep -q "^Connected to $PEER_QOTD_SILENT_ADDR:17" <<<"$(status "$t")"
+vx_until 10 status_is "^Connected"
+check "the next run went over TCP ($(status "$t"))" status_is "^Connected to $PEER_QOTD_SILENT_ADDR:17"
 check "the silent server accepted it" grep -q "silent tcp $PEER_QOTD_SILENT_ADDR:17 from" "$PEER_QOTD_LOG"
 vx_driver close VantorixWnd >/dev/null 2>&1
 vx_wait_exit "$main" 30

@@ -29,7 +29,7 @@ threading.Event().wait()
 PY
 responder=$!
 trap 'kill $responder 2>/dev/null; wait $responder 2>/dev/null; peer_stop_all; vx_cleanup' EXIT
-for _ in $(seq 1 50); do grep -q ready "$VX_DIR/responder.log" && break; sleep 0.1; done
+vx_until 10 grep -q ready "$VX_DIR/responder.log"
 
 vx_reg_reset
 run_to_file lines.txt "Client=QoD?Server=$addr:7901,$addr:7902,$addr:7903,vantorix-nowhere.invalid"

@@ -71,12 +71,12 @@ expect_rows "a name that cannot be resolved: an Unavailable row, the run ends" n
 
 # Interactive: the report list itself. With Tasks 5 the rows of hops 4 and 5 appear and go again.
 list_rows() { vx_driver cells "$1" 0 | tr -d '\r'; }
-wait_rows() { # TITLE LAST-ROW-PATTERN: waits until the last row matches and the list is still
+go_is() { test "$(vx_driver button "$1" 33200 | tr -d '\r')" = "$2 unchecked"; }
+wait_rows() { # TITLE LAST-ROW-PATTERN: waits until the last row matches and the run has ended
   local i got=""
   for i in $(seq 1 100); do
     got=$(list_rows "$1")
-    if tail -n1 <<<"$got" | grep -q "$2"; then
-      sleep 1
+    if tail -n1 <<<"$got" | grep -q "$2" && go_is "$1" enabled; then
       list_rows "$1"
       return 0
     fi
@@ -110,13 +110,9 @@ vx_wait_main
 vx_driver wait "TraceRoute - 10.97.3.3" 20000
 check "idle: Go enabled, Stop disabled" test "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r') $(vx_driver button "TraceRoute - 10.97.3.3" 33201 | tr -d '\r')" = "enabled unchecked disabled unchecked"
 vx_driver command "TraceRoute - 10.97.3.3" 33200
-sleep 1
+vx_until 10 go_is "TraceRoute - 10.97.3.3" disabled
 check "running: Go disabled, Stop enabled" test "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r') $(vx_driver button "TraceRoute - 10.97.3.3" 33201 | tr -d '\r')" = "disabled unchecked enabled unchecked"
 wait_rows "TraceRoute - 10.97.3.3" 'Echo Reply' >/dev/null
-for _ in $(seq 1 50); do
-  [ "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r')" = "enabled unchecked" ] && break
-  sleep 0.2
-done
 check "after the run: Go enabled, Stop disabled" test "$(vx_driver button "TraceRoute - 10.97.3.3" 33200 | tr -d '\r') $(vx_driver button "TraceRoute - 10.97.3.3" 33201 | tr -d '\r')" = "enabled unchecked disabled unchecked"
 vx_driver close VantorixWnd
 vx_wait_exit "$VX_LAST_PID" 30

@@ -31,8 +31,9 @@ check "the program lives on" kill -0 "$first"
 check "the other client stays" test "$(frames)" = "Time - 10.0.0.9-10.0.0.1"
 
 # A client without quit keys stays after its run and shows why the run had nothing to do.
+pane_is() { test "$(pane "$1")" = "$2"; }
 vx_driver command "Time - 10.0.0.9-10.0.0.1" 33200
-sleep 1
+vx_until 10 pane_is "Time - 10.0.0.9-10.0.0.1" "10.0.0.9-10.0.0.1 is not a valid address range"
 check "a client without Quit Client stays after its run" vx_driver wait "Time - 10.0.0.9-10.0.0.1" 100
 text=$(pane "Time - 10.0.0.9-10.0.0.1")
 check "the run's error is in its text pane ($text)" test "$text" = "10.0.0.9-10.0.0.1 is not a valid address range"
@@ -40,7 +41,7 @@ check "the run's error is in its text pane ($text)" test "$text" = "10.0.0.9-10.
 vx_run 20 "Client=Time?Server=$empty_file"
 check "a client for the empty host file" vx_driver wait "Time - $empty_file" 20000
 vx_driver command "Time - $empty_file" 33200
-sleep 1
+vx_until 10 pane_is "Time - $empty_file" "No valid input data found in $empty_file"
 text=$(pane "Time - $empty_file")
 check "a host file without a valid line is no valid input ($text)" test "$text" = "No valid input data found in $empty_file"
 

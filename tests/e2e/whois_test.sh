@@ -75,9 +75,12 @@ check "flood: run ended (rc $RUN_RC, $((SECONDS - start)) s)" test "$RUN_RC" = 0
 check "flood: the reply was cut and said so" \
   grep -q "^The reply exceeds 1048576 bytes; the rest was not read, query ended$" <(body w_flood.txt)
 check "flood: the file holds no more than the limit" test "$(stat -c %s "$VX_DIR/w_flood.txt")" -lt 1100000
+# This run only waits for the silence limit: 1 s.
+vx_reg_dword WhoIs "Unattended Time-out" 1
 run_to_file w_silent.txt "Client=WhoIs?Server=$gtld?Query=!silent?Smart WhoIs=FALSE"
+vx_reg_dword WhoIs "Unattended Time-out" 3
 check "silence: run ended (rc $RUN_RC)" test "$RUN_RC" = 0
-check "silence: reported" grep -q "^No reply from $gtld:43 within 3 seconds, query ended$" <(body w_silent.txt)
+check "silence: reported" grep -q "^No reply from $gtld:43 within 1 seconds, query ended$" <(body w_silent.txt)
 
 # Interactive: the host box shows the chosen server; Get Server List; Add to Smart List.
 vx_start "Client=WhoIs?Query=vantorix.de"
@@ -85,14 +88,13 @@ main=$VX_LAST_PID
 check "the host box shows the server Smart WhoIs chose" vx_driver wait "WhoIs - $cctld" 20000
 vx_driver command "WhoIs - $cctld" 33323
 check "Get Server List fills the host box" vx_driver wait "WhoIs - $list" 20000
-for _ in $(seq 1 40); do grep -q "$gtld" <<<"$(pane "WhoIs - $list")" && break; sleep 0.25; done
-check "and shows the list" grep -q "^$gtld *\.com \.net \.org$" <<<"$(pane "WhoIs - $list")"
-vx_driver command "WhoIs - $list" 33307
-sleep 0.5
+list_shown() { grep -q "^$gtld *\.com \.net \.org$" <<<"$(pane "WhoIs - $list")"; }
+check "and shows the list" vx_until 10 list_shown
+# Sent, not posted: the command has been handled when the settings are read.
+vx_driver send "WhoIs - $list" 0x111 33307 0 >/dev/null
 check "Add to Smart List stored the pair at once" \
   test "$(vx_reg_query WhoIs "Smart WhoIs Server List")" = "${smart_list}$list|WhoIs-Servers;"
-vx_driver command "WhoIs - $list" 33307
-sleep 0.5
+vx_driver send "WhoIs - $list" 0x111 33307 0 >/dev/null
 check "the same pair is not added twice" \
   test "$(vx_reg_query WhoIs "Smart WhoIs Server List")" = "${smart_list}$list|WhoIs-Servers;"
 vx_driver close VantorixWnd >/dev/null 2>&1

@@ -11,7 +11,7 @@
 #
 # Every peer runs from its own folder under "$PEER_DIR" (a mktemp folder) with its own
 # configuration and log; processes are tracked and stopped by PID (checked against their start
-# time), never by name. Needs root (ports below 1024, a loopback alias, a test user).
+# time), never by name. Needs root (ports below 1024, a loopback alias).
 #
 # Peers and what they set (defaults; set a variable before peer_start to move a peer):
 #   dns     BIND 9, authoritative only (no recursion, no forwarders, no root hints), zones
@@ -27,8 +27,10 @@
 #           PEER_NTP_SOCKET is its private chronyc socket (chronyc -h "$PEER_NTP_SOCKET" ...).
 #   finger  in.fingerd under openbsd-inetd (in a private mount namespace, so its fixed
 #           /run/inetd.pid stays private) on PEER_FINGER_ADDR=127.0.0.79 PEER_FINGER_PORT=79;
-#           PEER_FINGER_USER=vxfinger is created for the run (full name "Vantorix Test User",
-#           a .plan and a .project) and removed afterwards; PEER_FINGER_REQUESTS receives every
+#           PEER_FINGER_USER=vxfinger exists only in that mount namespace (a passwd file of the
+#           peer's own bound over /etc/passwd; full name "Vantorix Test User", a home in the
+#           peer's folder with a .plan and a .project), so peers of several runs or lanes never
+#           share or remove one another's user; PEER_FINGER_REQUESTS receives every
 #           request line exactly as sent, CR LF included (the start-up probe is not in it).
 #   qotd    Quote of the Day over TCP and UDP on PEER_QOTD_ADDR=127.0.0.17 port PEER_QOTD_PORT=17
 #           (quotes from fortune); on PEER_QOTD_SILENT_ADDR=127.0.0.18 the same port accepts TCP
@@ -156,11 +158,8 @@ _peer_cleanup() {
       else ip addr del "$a/8" dev lo 2>/dev/null; fi
     done <"$dir/aliases"
   fi
-  if [ -f "$dir/users" ]; then
-    while read -r u; do userdel -r "$u" 2>&1 | grep -v "mail spool" >&2; done <"$dir/users"
-  fi
   if [ "${PEER_KEEP_DIR:-0}" = 1 ]; then
-    rm -f "$dir/.active" "$dir/aliases" "$dir/users" "$dir"/*/pids
+    rm -f "$dir/.active" "$dir/aliases" "$dir"/*/pids
     _peer_err "logs kept in $dir"
   else
     rm -rf "$dir"
@@ -365,21 +364,16 @@ _peer_ntp_ready() {
 # ---- finger ------------------------------------------------------------------------------------
 
 _peer_start_finger() {
-  local d=$PEER_DIR/finger u=$PEER_FINGER_USER home
+  local d=$PEER_DIR/finger u=$PEER_FINGER_USER home=$PEER_DIR/finger/home
   _peer_port_free tcp "$PEER_FINGER_ADDR" "$PEER_FINGER_PORT" || return 1
-  if id "$u" >/dev/null 2>&1; then
-    # Only a user left over from an earlier run of ours is taken over (and removed at the end).
-    if [ "$(getent passwd "$u" | cut -d: -f5)" != "$PEER_FINGER_FULL_NAME" ]; then
-      _peer_err "finger: user $u exists and is not a test user; set PEER_FINGER_USER"; return 1
-    fi
-  else
-    useradd -m -c "$PEER_FINGER_FULL_NAME" -s /usr/sbin/nologin "$u" || return 1
-  fi
-  echo "$u" >>"$PEER_DIR/users"
-  home=$(getent passwd "$u" | cut -d: -f6)
+  mkdir -p "$home"
   printf 'Testing Finger over loopback.\nSecond line of the plan.\n' >"$home/.plan"
   printf 'Vantorix end-to-end tests\n' >"$home/.project"
-  chmod 755 "$home"; chmod 644 "$home/.plan" "$home/.project"
+  chmod 755 "$d" "$home"; chmod 644 "$home/.plan" "$home/.project"
+  # The machine's users, less any namesake, and the test user (nobody's group).
+  { grep -v "^$u:" /etc/passwd; echo "$u:x:64079:65534:$PEER_FINGER_FULL_NAME:$home:/usr/sbin/nologin"; } \
+    >"$d/passwd"
+  chmod 644 "$d/passwd"
   PEER_FINGER_REQUESTS=$d/requests.log
   : >"$PEER_FINGER_REQUESTS"
   # inetd runs our wrapper as root: it logs the request and runs in.fingerd as nobody.
@@ -387,10 +381,12 @@ _peer_start_finger() {
   echo "$PEER_FINGER_ADDR:$PEER_FINGER_PORT stream tcp nowait.5000 root $PEER_PYTHON" \
     "$wrap -- /usr/sbin/in.fingerd" >"$d/inetd.conf"
   PEER_FINGER_LOG=$d/inetd.log
-  # openbsd-inetd always writes /run/inetd.pid: give it a /run of its own.
+  # openbsd-inetd always writes /run/inetd.pid: give it a /run of its own; and the test user
+  # through a passwd file seen by it and in.fingerd alone.
   "${_peer_in_ns[@]}" unshare -m --propagation private sh -c \
-    'mount -t tmpfs -o size=1m,mode=755 vantorix-peers /run && exec /usr/sbin/inetd -d -i "$0"' \
-    "$d/inetd.conf" </dev/null >"$PEER_FINGER_LOG" 2>&1 &
+    'mount --bind "$1" /etc/passwd && mount -t tmpfs -o size=1m,mode=755 vantorix-peers /run &&
+     exec /usr/sbin/inetd -d -i "$0"' \
+    "$d/inetd.conf" "$d/passwd" </dev/null >"$PEER_FINGER_LOG" 2>&1 &
   _peer_track finger $!
   _peer_wait finger "$PEER_FINGER_LOG" _peer_finger_ready || return 1
   : >"$PEER_FINGER_REQUESTS"
@@ -580,7 +576,7 @@ peer_pids() {
   done
 }
 
-# peer_stop_all: stops every peer, removes the aliases and the test user, deletes PEER_DIR.
+# peer_stop_all: stops every peer, removes the aliases, deletes PEER_DIR.
 peer_stop_all() {
   local pid
   [ -n "$PEER_DIR" ] || return 0

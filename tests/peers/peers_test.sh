@@ -325,7 +325,7 @@ aliases_restored() {
   return 0
 }
 check "loopback aliases are as before the run" aliases_restored
-check "the test user is removed" eval "! id '$u' >/dev/null 2>&1 && [ ! -e '/home/$u' ]"
+check "the test user never reached the machine's user list" eval "! id '$u' >/dev/null 2>&1 && [ ! -e '/home/$u' ]"
 check "the peers' folder is removed" test ! -e "$dir_used"
 
 # ---- peers inside a network namespace ----------------------------------------------------------

@@ -7,8 +7,10 @@
 //   vxdriver copydata TITLE TAG TEXT [noterm]   sends WM_COPYDATA (TEXT in UTF-8, with its zero
 //                                   unless noterm) and prints the reply
 //   vxdriver list CLASS             prints the titles of the top-level windows of a window class
-//   vxdriver command TITLE ID       posts WM_COMMAND ID to the first window titled TITLE
+//   vxdriver command TITLE ID [N]   posts WM_COMMAND ID to the first window titled TITLE (N times)
 //   vxdriver post TITLE MSG W L     posts a message (numbers in decimal or 0x hex)
+//   vxdriver send TITLE MSG W L     sends it and waits (10 s at most) until the window has handled
+//                                   it: what a check after it sees includes the message's effect
 //   vxdriver shot TITLE FILE.bmp    brings the window to the front and saves what the screen shows
 //                                   of it as a 24-bit BMP
 //   vxdriver timenew CMD N          N times: posts New command CMD to the main window, measures
@@ -24,6 +26,11 @@
 //   vxdriver timerun TITLE FIELD N  N times: posts Go to the first window titled TITLE and measures
 //                                   until its control FIELD (disabled during a run) is enabled
 //                                   again; prints each time and the median in ms
+//   vxdriver reg delete             removes Vantorix's settings key (and everything under it)
+//   vxdriver reg dword|sz SECTION NAME VALUE   sets a value of the section's key
+//   vxdriver reg query SECTION NAME  prints the value's data (a number as 0x hex, as reg.exe
+//                                   does), nothing when it is missing
+//                                   (one process instead of reg.exe, which starts far slower)
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -31,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -309,6 +317,55 @@ int PrintButton(const std::wstring& title, int command) {
     }
 }
 
+int Registry(int argc, wchar_t** argv) {
+    const std::wstring root = L"Software\\Ostrel\\Vantorix";
+    const std::wstring op = argv[2];
+    if (op == L"delete") {
+        LSTATUS rc = RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+        if (rc == ERROR_SUCCESS) rc = RegDeleteKeyW(HKEY_CURRENT_USER, root.c_str());
+        return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND ? 0 : 1;
+    }
+    if (argc < 5) return 2;
+    const std::wstring key = root + L"\\" + argv[3];
+    if ((op == L"dword" || op == L"sz") && argc >= 6) {
+        HKEY h = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h,
+                            nullptr) != ERROR_SUCCESS)
+            return 1;
+        LSTATUS rc;
+        if (op == L"dword") {
+            DWORD v = static_cast<DWORD>(Number(argv[5]));
+            rc = RegSetValueExW(h, argv[4], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof(v));
+        } else {
+            const std::wstring text = argv[5];
+            rc = RegSetValueExW(h, argv[4], 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+        }
+        RegCloseKey(h);
+        return rc == ERROR_SUCCESS ? 0 : 1;
+    }
+    if (op == L"query") {
+        DWORD type = 0, size = 0;
+        const wchar_t* name = *argv[4] ? argv[4] : nullptr;
+        if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY, &type, nullptr, &size) !=
+            ERROR_SUCCESS)
+            return 0;
+        std::vector<BYTE> data(size + sizeof(wchar_t));
+        if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_ANY, &type, data.data(), &size) !=
+            ERROR_SUCCESS)
+            return 0;
+        if (type == REG_DWORD) {
+            DWORD v = 0;
+            std::memcpy(&v, data.data(), sizeof(v));
+            std::printf("0x%lx\n", static_cast<unsigned long>(v));
+        } else if (type == REG_SZ || type == REG_EXPAND_SZ) {
+            std::printf("%s\n", fw::ToUtf8(reinterpret_cast<const wchar_t*>(data.data())).c_str());
+        }
+        return 0;
+    }
+    return 2;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -320,6 +377,7 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"wait" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), true) ? 0 : 1;
     if (cmd == L"gone" && argc >= 4) return WaitFor(title, static_cast<DWORD>(_wtoi(argv[3])), false) ? 0 : 1;
     if (cmd == L"keepalive") return KeepAlive(title);
+    if (cmd == L"reg") return Registry(argc, argv);
     if (cmd == L"list") return ListClass(title);
     if (cmd == L"text" && argc >= 4)
         return PrintText(title, argv[3], argc >= 5 ? static_cast<int>(Number(argv[4])) : 0);
@@ -348,7 +406,22 @@ int wmain(int argc, wchar_t** argv) {
         UINT m = cmd == L"command" ? WM_COMMAND : static_cast<UINT>(Number(argv[3]));
         WPARAM w = static_cast<WPARAM>(cmd == L"command" ? Number(argv[3]) : Number(argv[4]));
         LPARAM l = cmd == L"command" ? 0 : static_cast<LPARAM>(Number(argv[5]));
-        return PostMessageW(all.front(), m, w, l) ? 0 : 1;
+        // Many posts from one process: a Wine process start costs far more than a post.
+        long long times = cmd == L"command" && argc >= 5 ? Number(argv[4]) : 1;
+        for (long long i = 0; i < times; ++i)
+            if (!PostMessageW(all.front(), m, w, l)) return 1;
+        return 0;
+    }
+    if (cmd == L"send" && argc >= 6) {
+        auto all = FindAll(title);
+        if (all.empty()) return 1;
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(all.front(), static_cast<UINT>(Number(argv[3])),
+                                 static_cast<WPARAM>(Number(argv[4])), static_cast<LPARAM>(Number(argv[5])),
+                                 SMTO_NORMAL, 10000, &result))
+            return 1;
+        std::printf("%lld\n", static_cast<long long>(result));
+        return 0;
     }
     if (cmd == L"count") {
         std::printf("%u\n", static_cast<unsigned>(FindAll(title).size()));
