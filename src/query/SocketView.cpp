@@ -256,7 +256,7 @@ void CSocketView::SessionTraffic(const char* label, const char* data, int length
 }
 
 void CSocketView::SessionFailed(const char* function, int error) {
-    ShowError(app::SocketErrorReport(function, error));
+    ShowError(platform::SocketErrorReport(function, error));
 }
 
 void CSocketView::SessionSilent() {
