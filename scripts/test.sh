@@ -64,12 +64,14 @@ phase() {
 bg_pid=
 background_phases() {
   (
+    # The phases may be shell functions (build), which nice cannot start: lower this subshell.
+    renice -n 10 -p "$BASHPID" >/dev/null 2>&1
     while [ $# -gt 0 ]; do
       local name=$1 t0=$SECONDS args=() rc
       shift
       while [ $# -gt 0 ] && [ "$1" != ";" ]; do args+=("$1"); shift; done
       [ $# -gt 0 ] && shift
-      nice -n 10 "${args[@]}" >"$log_dir/phase-${name// /_}.log" 2>&1
+      "${args[@]}" >"$log_dir/phase-${name// /_}.log" 2>&1
       rc=$?
       echo "$name|$((SECONDS - t0))|$rc" >>"$log_dir/background-phases"
     done
