@@ -25,11 +25,6 @@
 
 namespace icmp {
 
-// The program clock (100-microsecond units, 32 bits, wrapping); any thread.
-[[nodiscard]] uint32_t ProgramClock();
-// One network-trace entry when packet tracing is on; any thread.
-void TraceMessage(const std::string& label, size_t length, const void* data);
-
 // What the engine and the view exchange for each echo.
 struct ICMPEchoRecord {
     sockaddr_in address{};      // destination (filled by the view)

@@ -4,8 +4,8 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -294,9 +294,8 @@ void CSocketView::ReadStream(bool closing) {
         int n = recv(m_socket, buffer, static_cast<int>(sizeof(buffer)), 0);
         if (n > 0) {
             if (m_idleTimer) m_idle.Touch(GetTickCount());
-            auto* application = app::AppIfAny();
-            if (application && application->NetworkTraceEnabled())
-                application->NetworkTrace("TCP Message in", static_cast<size_t>(n), buffer);
+            if (platform::NetworkTraceOn())
+                platform::NetworkTrace("TCP Message in", static_cast<size_t>(n), buffer);
             OnReceive(n, buffer);
             continue;
         }
@@ -333,9 +332,8 @@ void CSocketView::ReadDatagrams() {
                 return;
             }
         }
-        auto* application = app::AppIfAny();
-        if (n > 0 && application && application->NetworkTraceEnabled())
-            application->NetworkTrace("UDP Message in", static_cast<size_t>(n), buffer);
+        if (n > 0 && platform::NetworkTraceOn())
+            platform::NetworkTrace("UDP Message in", static_cast<size_t>(n), buffer);
         if (!AcceptDatagram(from)) continue;
         ++taken;
         if (n == 0) break;
@@ -369,10 +367,9 @@ void CSocketView::SendPending() {
         if (error != WSAEWOULDBLOCK) ReportSocketError(m_udp ? "sendto" : "send", error);
         return;
     }
-    auto* application = app::AppIfAny();
-    if (application && application->NetworkTraceEnabled())
-        application->NetworkTrace(m_udp ? "UDP Message out" : "TCP Message out", static_cast<size_t>(sent),
-                                  m_out.data());
+    if (platform::NetworkTraceOn())
+        platform::NetworkTrace(m_udp ? "UDP Message out" : "TCP Message out", static_cast<size_t>(sent),
+                               m_out.data());
     if (m_idleTimer) m_idle.Touch(GetTickCount());
     if (sent < m_pending)
         std::memmove(m_out.data(), m_out.data() + sent, static_cast<size_t>(m_pending - sent));
@@ -442,8 +439,7 @@ void CSocketView::OpenResultsFile() {
     CloseResultsFile();
     std::string path = ExpandedOutputFile();
     if (path.empty()) return;
-    if (!IsAbsolutePath(path))
-        if (auto* application = app::AppIfAny()) path = application->ProgramDirectory() + path;
+    if (!IsAbsolutePath(path)) path = ProgramDirectory() + path;
     m_resultsPath = fw::ToWide(path);
     m_resultsTemp = m_resultsPath + L".tmp";
     m_results = CreateFileW(m_resultsTemp.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -538,9 +534,8 @@ void CSocketView::UpdateMenuPopup(HMENU popup) {
 }
 
 void CSocketView::ReadCommonSettings(const std::string& section) {
-    if (auto* application = app::AppIfAny())
-        m_idleLimitSeconds = query::IdleLimitSeconds(application->Settings().GetInt(
-            section, "Unattended Time-out", static_cast<int>(kUnattendedIdleSeconds)));
+    m_idleLimitSeconds = query::IdleLimitSeconds(
+        Settings().GetInt(section, "Unattended Time-out", static_cast<int>(kUnattendedIdleSeconds)));
 }
 
 void CSocketView::RememberFieldText(int controlId, const std::string& text) {
