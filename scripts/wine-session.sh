@@ -65,6 +65,10 @@ _wine_lane_start() {
   "${in_ns[@]}" "$VANTORIX_WINE64" wineboot -i >"$dir/wineboot.log" 2>&1 || true
   # Without a window manager every destroyed visible window costs about 2 s unless unmanaged.
   "$VANTORIX_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  # Without an input method: Wine opens one per GUI thread, and with a few hundred client threads
+  # (the 255-client test) Xlib's input-method code corrupted the Unix heap in 4 runs of 4 ("double
+  # free or corruption", a stuck heap lock, frames never all shown); with UseXIM=N none did.
+  "$VANTORIX_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXIM /d N /f >/dev/null 2>&1 || true
   # Caption glyphs for screenshots.
   if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Client windows: starting from command lines and second starts, transform, close filters,
-# "Terminate With Last Client", the 255-client limit, and a clean end of every client thread.
+# "Terminate With Last Client", and a clean end of every client thread (the 255-client limit is
+# client_limit_test.sh).
 . "$(dirname "$0")/lib.sh"
 
 frames() { vx_driver list VantorixFrame | tr -d '\r' | sort; }
@@ -80,18 +81,4 @@ vx_wait_exit "$first" 20
 check "closing the last client ends the program (rc 0)" test "$VX_RC" = 0
 vx_reg_dword Settings "Terminate With Last Client" 0
 
-# 255 clients, then a 256th request creates nothing and leaves a trace line.
-vx_start
-first=$VX_LAST_PID
-check "main window" vx_wait_main
-vx_driver command VantorixWnd 32957 255 >/dev/null
-count() { frames | grep -c '^Time$'; }
-for i in $(seq 1 1200); do [ "$(count)" = 255 ] && break; sleep 0.1; done
-check "255 clients open" test "$(count)" = 255
-vx_driver send VantorixWnd 0x111 32957 0 >/dev/null
-check "the 256th creates nothing" test "$(count)" = 255
-check "the 256th leaves a trace line" grep -q 'CVantorixWnd::NewClient() (#[0-9]*: Internal Error)' "$VX_DIR/Vantorix.trace"
-vx_driver command VantorixWnd 32700
-vx_wait_exit "$first" 60
-check "ending 255 clients and the program exits with 0" test "$VX_RC" = 0
 vx_done

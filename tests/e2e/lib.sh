@@ -24,6 +24,22 @@ VX_DIR=$(mktemp -d /tmp/vantorix-e2e.XXXXXX)
 # A hard link where the file system allows it: the program is never written to.
 ln "$VX_BIN/Vantorix.exe" "$VX_DIR/" 2>/dev/null || cp "$VX_BIN/Vantorix.exe" "$VX_DIR/"
 vx_pids=()
+
+# vx_kill_strays: kills every Vantorix.exe of this lane's prefix. A test that CTest stopped at its
+# time limit never ran its clean-up; a program it left behind would take the next test's second
+# start and answer in its place.
+vx_kill_strays() {
+  local p first
+  for p in $(pgrep -if 'vantorix\.exe'); do
+    # A Wine process's first argument is its program (padded with blanks).
+    IFS= read -r -d '' first <"/proc/$p/cmdline" 2>/dev/null
+    [[ ${first,,} =~ vantorix\.exe\ *$ ]] || continue
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    kill -9 "$p" 2>/dev/null
+  done
+  return 0
+}
+vx_kill_strays
 vx_time "session joined"
 
 vx_cleanup() {
@@ -34,6 +50,7 @@ vx_cleanup() {
     for _ in $(seq 1 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.05; done
     kill "$p" 2>/dev/null
   done
+  vx_kill_strays
   rm -rf "$VX_DIR"
   [ "$vx_own_session" = 1 ] && wine_session_stop
 }

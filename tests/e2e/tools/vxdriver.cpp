@@ -45,11 +45,34 @@
 
 namespace {
 
+// One snapshot of the top-level windows (EnumWindows copies the list before it calls back), with
+// the text as the window manager holds it: walking with FindWindowEx while hundreds of frames are
+// created or activated skipped some and visited others twice, and GetWindowText sends a message
+// that a busy client thread may not answer for a long time.
+struct TopLevel {
+    HWND hwnd;
+    std::wstring cls;
+    std::wstring title;
+};
+
+std::vector<TopLevel> TopLevelWindows() {
+    std::vector<TopLevel> all;
+    EnumWindows(
+        [](HWND h, LPARAM lp) -> BOOL {
+            wchar_t cls[256] = {}, text[512] = {};
+            GetClassNameW(h, cls, 256);
+            InternalGetWindowText(h, text, 512);
+            reinterpret_cast<std::vector<TopLevel>*>(lp)->push_back({h, cls, text});
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
 std::vector<HWND> FindAll(const std::wstring& title) {
     std::vector<HWND> found;
-    HWND h = nullptr;
-    while ((h = FindWindowExW(nullptr, h, nullptr, title.c_str())) != nullptr)
-        found.push_back(h);
+    for (const TopLevel& w : TopLevelWindows())
+        if (_wcsicmp(w.title.c_str(), title.c_str()) == 0) found.push_back(w.hwnd);
     return found;
 }
 
@@ -63,12 +86,8 @@ bool WaitFor(const std::wstring& title, DWORD ms, bool present) {
 }
 
 int ListClass(const std::wstring& cls) {
-    HWND h = nullptr;
-    while ((h = FindWindowExW(nullptr, h, cls.c_str(), nullptr)) != nullptr) {
-        wchar_t text[512] = {};
-        GetWindowTextW(h, text, 512);
-        std::printf("%s\n", fw::ToUtf8(text).c_str());
-    }
+    for (const TopLevel& w : TopLevelWindows())
+        if (_wcsicmp(w.cls.c_str(), cls.c_str()) == 0) std::printf("%s\n", fw::ToUtf8(w.title).c_str());
     return 0;
 }
 
