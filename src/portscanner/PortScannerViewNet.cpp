@@ -225,20 +225,35 @@ void CPortScannerView::OnReadable(ScanTask& task) {
     fw::CWindowSocket* s = SocketOf(task);
     const uint64_t id = task.id;
     ReplyBuffer reply;
-    bool datagram = false; // a datagram arrived, possibly an empty one
+    bool datagram = false;      // a datagram of the probed port arrived, possibly an empty one
+    bool receiveFailed = false; // the last receive failed (not merely "nothing more now")
+    // Only the probed address and port answer for the port: the socket is not connected, so a
+    // datagram from anywhere else (another host, another port of the same host) reaches it too.
+    const std::optional<uint32_t> probed = ParseDottedIPv4(task.address);
+    const platform::SocketAddress expected{probed.value_or(0), static_cast<uint16_t>(task.port)};
     while (s && !reply.Full()) {
         char chunk[kMaxReplyBytes];
+        platform::SocketAddress from;
         // A datagram larger than the room left gives its first bytes (and fills the reply).
-        const platform::SocketIo read = s->Receive(std::span<char>(chunk, reply.Room()), nullptr);
-        if (!read.Done()) break;
-        if (!task.tcp) datagram = true;
+        const platform::SocketIo read =
+            s->Receive(std::span<char>(chunk, reply.Room()), task.tcp ? nullptr : &from);
+        if (!read.Done()) {
+            receiveFailed = read.status == platform::SocketIo::Status::Failed;
+            break;
+        }
+        if (!task.tcp) {
+            if (!(from == expected)) continue;
+            datagram = true;
+        }
         if (read.bytes == 0) break; // the peer closed (TCP) or an empty datagram (UDP)
         reply.Append(std::string_view(chunk, static_cast<size_t>(read.bytes)));
         Trace("in on", task, chunk, static_cast<size_t>(read.bytes));
     }
     if (!task.tcp) {
-        if (!datagram && reply.Bytes().empty()) {
-            EndTask(id); // the receive failed: nobody listens there
+        if (!datagram) {
+            // A failed receive (a port-unreachable report) means nobody listens there; a
+            // stranger's datagram alone leaves the probe waiting for its own reply or Timeout.
+            if (receiveFailed) EndTask(id);
             return;
         }
         AddRow(task, "udp");
@@ -448,7 +463,10 @@ void CPortScannerView::OnHostByName(const hostent* host, int error) {
     const uint64_t id = t->id;
     const std::string address = error ? std::string() : FormatHostent(host);
     t->address = address.empty() ? std::string(kUnavailable) : address;
-    if (!address.empty()) m_cache = NameCache{t->hostName, address};
+    // A failure is cached too: each later port of the host then ends at once instead of asking
+    // the resolver again, one lookup at a time (a mistyped name with a range of 65,535 ports was
+    // 65,535 serial lookups, each as long as the resolver's time-out).
+    m_cache = NameCache{t->hostName, t->address};
     m_resolutionPending = false;
     m_probes.FinishLookup(*t);
     StartTask(id); // an unavailable address ends the probe at once

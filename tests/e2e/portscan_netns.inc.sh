@@ -21,7 +21,16 @@ while True:
     s.sendto(b"vxscan udp reply\r\n", peer)
 ' "$A" </dev/null >/dev/null 2>&1 &
 peer_pids+=($!)
-listening() { ss -Hltn | grep -q "$A:2121" && ss -Hlun | grep -q "$A:7 "; }
+# The namespace's name server: reads every query and answers none.
+python3 -c '
+import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 53))
+while True:
+    s.recvfrom(65535)
+' </dev/null >/dev/null 2>&1 &
+peer_pids+=($!)
+listening() { ss -Hltn | grep -q "$A:2121" && ss -Hlun | grep -q "$A:7 " && ss -Hlun | grep -q "127.0.0.1:53 "; }
 vx_until 10 listening
 
 printf '%-12s%-20s\r\n' 2121/tcp "[WAIT FOR DATA]" 7071/tcp "[WAIT FOR DATA]" >"$VX_DIR/PortScanner.dat"
@@ -50,4 +59,11 @@ check "the host line names the host" grep -q "^Host: scanhost.vxscan.test"$'\r'"
 scan unknown.txt "Address=nohost.vxscan.test?Port=2121/tcp?Tasks=4?Timeout=3?Delay=0"
 check "a name that cannot be resolved: the run ends, no rows" test -z "$(rows unknown.txt)"
 check "and its file is written" grep -q "^Address;Host;Port" "$VX_DIR/unknown.txt"
+
+# A mistyped name with a range of ports: the name is looked up once. Each port asking again, one
+# lookup at a time and each as long as the resolver's time-out, took hours.
+scan typo.txt "Address=typo.vxscan.test?Port=1-2000?Tasks=50?Timeout=1?Delay=0?Resolve Hostnames=0?Resolve Services=0"
+check "a name the server never answers, 2000 ports: the run ends (rc $VX_RC)" test "$VX_RC" = 0
+check "within a minute (${SCAN_SECS}s)" test "$(echo "$SCAN_SECS < 60" | bc)" = 1
+check "with no rows" test -z "$(rows typo.txt)"
 vx_done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The PortScanner in a network namespace of its own (vxscan-e2e<PID>, 10.98.0.2): a host name from
 # the namespace's hosts file, a banner port, a closed port, a port whose packets a rule drops (the
-# probe ends by its Timeout, without a row), a UDP service, and a name that cannot be resolved.
+# probe ends by its Timeout, without a row), a UDP service, and names that cannot be resolved
+# because the name server never answers.
 # Wine networks in the namespace of its wineserver, so the whole Wine session runs in there
 # (portscan_netns.inc.sh).
 set -uo pipefail
@@ -16,8 +17,11 @@ trap cleanup EXIT
 cleanup
 mkdir -p "/etc/netns/$NS" || exit 1
 printf '127.0.0.1 localhost\n10.98.0.2 scanhost.vxscan.test\n' >"/etc/netns/$NS/hosts"
-# Nothing listens there: names outside the hosts file fail at once and nothing leaves the namespace.
-printf 'nameserver 127.0.0.1\n' >"/etc/netns/$NS/resolv.conf"
+# Names outside the hosts file go to a name server inside the namespace that never answers
+# (portscan_netns.inc.sh starts it): each such lookup fails after the resolver's time-out, as with
+# a mistyped name on a real network, and nothing leaves the namespace.
+printf 'nameserver 127.0.0.1\noptions timeout:2 attempts:1\n' >"/etc/netns/$NS/resolv.conf"
+printf 'hosts: files dns\n' >"/etc/netns/$NS/nsswitch.conf"
 ip netns add "$NS" || exit 1
 ip -n "$NS" link set lo up
 ip -n "$NS" addr add 10.98.0.2/32 dev lo

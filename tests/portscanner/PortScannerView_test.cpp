@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -59,6 +61,62 @@ private:
     std::vector<SOCKET> m_open;
 };
 
+// A UDP service on 127.0.0.1 that answers each datagram with `reply`, sent either from its own
+// port (as a service does) or from a second socket of its own, another port of the same address.
+// Not 127.0.0.201: Wine binds a datagram socket given an interface's address to any address of
+// that interface (so that it hears broadcasts), and its replies then leave from 127.0.0.1.
+class UdpResponder {
+public:
+    UdpResponder(const char* reply, bool fromOtherPort) : m_reply(reply) {
+        m_in = Bound();
+        m_out = fromOtherPort ? Bound() : m_in;
+        sockaddr_in sa{};
+        int len = sizeof sa;
+        getsockname(m_in, reinterpret_cast<sockaddr*>(&sa), &len);
+        m_port = ntohs(sa.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~UdpResponder() {
+        m_stop = true;
+        m_thread.join();
+        if (m_out != m_in) closesocket(m_out);
+        closesocket(m_in);
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    static SOCKET Bound() {
+        SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = inet_addr("127.0.0.1");
+        bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+        return s;
+    }
+    void Serve() {
+        while (!m_stop) {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(m_in, &readable);
+            timeval wait{0, 50000};
+            if (select(0, &readable, nullptr, nullptr, &wait) != 1) continue;
+            char buffer[512];
+            sockaddr_in peer{};
+            int len = sizeof peer;
+            if (recvfrom(m_in, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&peer), &len) < 0)
+                continue;
+            sendto(m_out, m_reply.data(), static_cast<int>(m_reply.size()), 0,
+                   reinterpret_cast<sockaddr*>(&peer), len);
+        }
+    }
+    std::string m_reply;
+    SOCKET m_in = INVALID_SOCKET;
+    SOCKET m_out = INVALID_SOCKET;
+    uint16_t m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
 class PortScannerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,8 +129,8 @@ protected:
         frame->Command(kResolveServices);
         ASSERT_FALSE(view->Settings().resolveHostnames);
     }
-    void Scan(const std::string& ports, int tasks, int timeout) {
-        frame->Type(2001, kAddress);
+    void Scan(const std::string& ports, int tasks, int timeout, const char* address = kAddress) {
+        frame->Type(2001, address);
         frame->Type(2005, ports);
         frame->Type(2050, std::to_string(tasks));
         frame->Type(2053, std::to_string(timeout));
@@ -160,3 +218,17 @@ TEST_F(PortScannerViewTest, StopInTheMiddleClosesEverySocket) {
 }
 
 } // namespace
+
+TEST_F(PortScannerViewTest, TakesAUdpReplyOnlyFromTheProbedPort) {
+    // The stranger's service answers from another port of the same address: that datagram is not
+    // the probed port's reply, so its probe ends by Timeout without a row.
+    UdpResponder service("service reply", false);
+    UdpResponder stranger("stranger reply", true);
+    Scan(std::to_string(service.Port()) + "/udp," + std::to_string(stranger.Port()) + "/udp", 2, 1,
+         "127.0.0.1");
+    ASSERT_TRUE(RunToEnd(20000));
+    const std::set<std::string> expected = {"127.0.0.1;;" + std::to_string(service.Port()) +
+                                            ";udp;;\"service reply\""};
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(view->OpenSockets(), 0u);
+}
