@@ -2,8 +2,8 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
 #include "platform/CommandLine.h"
 #include "platform/GeneralSettings.h"
 #include "clientframe/SDIThread.h"
@@ -25,19 +25,6 @@ constexpr int kTrayMenu = 210;
 enum Flash { kSchedulerFlash = 0, kMailFlash = 1, kTimeFlash = 2 };
 constexpr int kFlashIcon[3] = {161, 160, 157};
 
-platform::ISettings* Store() {
-    auto* a = AppIfAny();
-    return a ? &a->Settings() : nullptr;
-}
-int ReadInt(const platform::settings::IntKey& k) {
-    auto* s = Store();
-    return s ? platform::settings::Read(*s, k) : k.def;
-}
-std::string ReadString(const platform::settings::StringKey& k) {
-    auto* s = Store();
-    return s ? platform::settings::Read(*s, k) : std::string(k.def);
-}
-
 HMENU FindPopupByText(HMENU menu, const wchar_t* text) {
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
@@ -49,7 +36,16 @@ HMENU FindPopupByText(HMENU menu, const wchar_t* text) {
 }
 } // namespace
 
-CVantorixWnd::CVantorixWnd() = default;
+CVantorixWnd::CVantorixWnd(clientframe::ClientEnvironment environment)
+    : m_environment(std::move(environment)) {}
+
+int CVantorixWnd::ReadInt(const platform::settings::IntKey& key) const {
+    return platform::settings::Read(Settings(), key);
+}
+
+std::string CVantorixWnd::ReadString(const platform::settings::StringKey& key) const {
+    return platform::settings::Read(Settings(), key);
+}
 
 CVantorixWnd::~CVantorixWnd() {
     Destroy();
@@ -111,7 +107,9 @@ void CVantorixWnd::NewClient(int kind) {
         return;
     }
     const ClientRecord* record = m_registry.Find(*index);
-    auto thread = std::make_unique<clientframe::CSDIThread>(*record, m_commandLine, Hwnd());
+    auto thread = std::make_unique<clientframe::CSDIThread>(
+        clientframe::ClientIdentity{record->kind, record->index, record->background}, m_commandLine, Hwnd(),
+        m_environment);
     m_registry.SetThread(*index, thread->Serial());
     if (!thread->Start()) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error (thread))", __LINE__);
@@ -404,8 +402,8 @@ void CVantorixWnd::OnCommand(int id) {
         break;
     case ID_SCHEDULER_ENABLE:
         m_schedulerEnabled = !m_schedulerEnabled;
-        if (auto* s = Store())
-            platform::settings::Write(*s, platform::settings::kSchedulerEnable, m_schedulerEnabled ? 1 : 0);
+        platform::settings::Write(Settings(), platform::settings::kSchedulerEnable,
+                                  m_schedulerEnabled ? 1 : 0);
         break;
     case ID_MAIL_MARK_READ:
         break; // the notified-mail list arrives with the mail checker
@@ -444,10 +442,8 @@ void CVantorixWnd::OnDestroy() {
     m_terminateWithLastClient = false; // ending every client below must not re-enter the exit
     m_shuttingDown = true;
     OnCloseWindows(kCloseAll);
-    if (auto* s = Store()) {
-        platform::settings::Write(*s, platform::settings::kHistory, m_history.Save());
-        platform::settings::Write(*s, platform::settings::kLastActiveClient, m_registry.LastActiveKind());
-    }
+    platform::settings::Write(Settings(), platform::settings::kHistory, m_history.Save());
+    platform::settings::Write(Settings(), platform::settings::kLastActiveClient, m_registry.LastActiveKind());
     PostQuitMessage(0);
 }
 
@@ -538,7 +534,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         EndFlash(kTimeFlash);
         return 0;
     case msg::StartMailChecker:
-        if (Store() && Store()->GetInt("MailChecker", "Flash Tray Icon", 1)) StartFlash(kMailFlash);
+        if (Settings().GetInt("MailChecker", "Flash Tray Icon", 1)) StartFlash(kMailFlash);
         return 0;
     case msg::EndMailChecker:
         EndFlash(kMailFlash);

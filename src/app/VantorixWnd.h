@@ -7,7 +7,9 @@
 
 #include "app/core/AddressHistory.h"
 #include "app/core/ClientRegistry.h"
+#include "clientframe/ClientEnvironment.h"
 #include "framework/Window.h"
+#include "platform/GeneralSettings.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +23,8 @@ namespace app {
 
 class CVantorixWnd final : public fw::CWindow {
 public:
-    CVantorixWnd();
+    // What every client started from here is given; its settings store is the main window's too.
+    explicit CVantorixWnd(clientframe::ClientEnvironment environment);
     ~CVantorixWnd() override;
 
     // Creates the hidden window; the command line is acted on once initialisation has run
@@ -65,6 +68,12 @@ private:
     void ShowPlaceholder(const wchar_t* title);
     void ExitProgram();
 
+    [[nodiscard]] platform::ISettings& Settings() const { return *m_environment.settings; }
+    [[nodiscard]] int ReadInt(const platform::settings::IntKey& key) const;
+    [[nodiscard]] std::string ReadString(const platform::settings::StringKey& key) const;
+
+    const clientframe::ClientEnvironment
+        m_environment; // outlives every client thread (they end in OnDestroy)
     ClientRegistry m_registry;
     AddressHistory m_history;
     std::map<int, std::unique_ptr<clientframe::CSDIThread>> m_threads; // by client index

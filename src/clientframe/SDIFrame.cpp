@@ -1,8 +1,8 @@
 #include "clientframe/SDIFrame.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
 #include "platform/CommandLine.h"
+#include "platform/Trace.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
 #include "framework/Trace.h"
@@ -43,8 +43,8 @@ std::wstring MenuString(HMENU menu, UINT pos) {
 
 } // namespace
 
-CSDIFrame::CSDIFrame(app::ClientRecord record, HWND mainWindow)
-    : m_record(std::move(record)), m_mainWindow(mainWindow) {}
+CSDIFrame::CSDIFrame(ClientIdentity identity, HWND mainWindow, const ClientEnvironment& environment)
+    : m_record(identity), m_mainWindow(mainWindow), m_environment(environment) {}
 
 CSDIFrame::~CSDIFrame() {
     Destroy();
@@ -74,12 +74,9 @@ bool CSDIFrame::Create(const std::string& commandLine) {
         return false;
 
     // Placement: the kind's stored one (or its default), then the command line's corners.
-    auto* application = app::AppIfAny();
     std::vector<PlacementRect> screens = Screens();
     ScreenSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    WindowPlacement p = DefaultPlacement(m_record.kind);
-    if (application)
-        p = LoadWindowPlacement(application->Settings(), m_record.kind, commandLine, screens, screen);
+    const WindowPlacement p = LoadWindowPlacement(Settings(), m_record.kind, commandLine, screens, screen);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     wp.flags = static_cast<UINT>(p.flags);
@@ -101,7 +98,8 @@ bool CSDIFrame::Create(const std::string& commandLine) {
 }
 
 bool CSDIFrame::CreateView() {
-    m_view = CreateViewForKind(m_record.kind);
+    m_view = m_environment.createView ? m_environment.createView(m_record.kind)
+                                      : std::make_unique<CSDIView>(m_record.kind);
     if (!m_view->Create(*this, Hwnd(), kViewId)) {
         m_view.reset();
         return false;
@@ -227,8 +225,7 @@ void CSDIFrame::ReportTitle() {
 }
 
 void CSDIFrame::SavePlacement() const {
-    auto* application = app::AppIfAny();
-    if (!application || !Hwnd()) return;
+    if (!Hwnd()) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     if (!GetWindowPlacement(Hwnd(), &wp)) return;
@@ -243,7 +240,7 @@ void CSDIFrame::SavePlacement() const {
     p.maxY = wp.ptMaxPosition.y;
     p.normal = {wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
                 wp.rcNormalPosition.bottom};
-    SaveWindowPlacement(application->Settings(), m_record.kind, p);
+    SaveWindowPlacement(Settings(), m_record.kind, p);
 }
 
 bool CSDIFrame::PreTranslateMessage(MSG& msg) {
@@ -298,7 +295,7 @@ void CSDIFrame::OnCommand(int id) {
         msg::SendWithData(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()));
         return;
     }
-    if (id >= app::kFirstWindowCommand && id <= app::kMoreWindowsCommand) {
+    if (id >= ID_WINDOW_CLIENT_FIRST && id <= ID_WINDOW_MORE) {
         post(msg::ActivateWindow, static_cast<WPARAM>(id), 0);
         return;
     }
@@ -310,10 +307,10 @@ void CSDIFrame::OnCommand(int id) {
         PostThreadMessageW(GetWindowThreadProcessId(m_mainWindow, nullptr), WM_QUIT, 0, 0);
         break;
     case ID_WINDOW_CLOSE_ALL:
-        post(msg::CloseWindows, app::kCloseAll, 0);
+        post(msg::CloseWindows, kCloseAll, 0);
         break;
     case ID_WINDOW_CLOSE_CLIENTS:
-        post(msg::CloseWindows, app::kCloseAllButWindowList, 0);
+        post(msg::CloseWindows, kCloseAllButWindowList, 0);
         break;
     case ID_WINDOW_CLOSE_LIKE_THIS:
         post(msg::CloseWindows, static_cast<WPARAM>(m_record.kind), 0);

@@ -3,7 +3,7 @@
 // posted messages or sends with a time-out. "Transform to" changes the kind in place.
 #pragma once
 
-#include "app/core/ClientRegistry.h"
+#include "clientframe/ClientEnvironment.h"
 #include "clientframe/SDIView.h"
 #include "framework/Window.h"
 #include "toolbars/QZFrameBars.h"
@@ -16,7 +16,8 @@ namespace clientframe {
 
 class CSDIFrame final : public fw::CWindow, public IViewHost {
 public:
-    CSDIFrame(app::ClientRecord record, HWND mainWindow);
+    // `environment` must outlive the frame.
+    CSDIFrame(ClientIdentity identity, HWND mainWindow, const ClientEnvironment& environment);
     ~CSDIFrame() override;
 
     // Creates, places and shows the frame, hands the command line to the view and reports the
@@ -39,6 +40,10 @@ public:
     [[nodiscard]] HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override;
+    [[nodiscard]] platform::ISettings& Settings() const override { return *m_environment.settings; }
+    [[nodiscard]] const std::string& ProgramDirectory() const override {
+        return m_environment.programDirectory;
+    }
     void SetNextTransformCommandLine(std::string_view commandLine) override {
         m_pendingCommandLine = std::string(commandLine);
     }
@@ -63,8 +68,9 @@ private:
     static LRESULT CALLBACK FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id,
                                           DWORD_PTR frame) noexcept;
 
-    app::ClientRecord m_record;
+    ClientIdentity m_record;
     HWND m_mainWindow;
+    const ClientEnvironment& m_environment;
     HMENU m_menu = nullptr;
     HACCEL m_accel = nullptr;
     HWND m_status = nullptr;

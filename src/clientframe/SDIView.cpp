@@ -3,8 +3,7 @@
 // bar in SDIViewFields.cpp.
 #include "clientframe/SDIView.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
 #include "platform/GeneralSettings.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/MessageWindow.h"
@@ -12,6 +11,7 @@
 #include "clientframe/core/HistoryText.h"
 #include "framework/Controls.h"
 #include "framework/Utf.h"
+#include "platform/Trace.h"
 
 #include <commdlg.h>
 
@@ -28,11 +28,6 @@ constexpr int kTextLeftMargin = 4;
 constexpr int kTextTopMargin = 2;
 constexpr int kHistoryBufferBytes = 1000;
 
-int ReadSetting(const platform::settings::IntKey& key) {
-    auto* application = app::AppIfAny();
-    return application ? platform::settings::Read(application->Settings(), key) : key.def;
-}
-
 bool IsVisible(HWND hwnd) {
     return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
 }
@@ -48,8 +43,9 @@ CSDIView::~CSDIView() {
 
 bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
     m_host = &host;
-    m_addressFilter = ReadSetting(platform::settings::kAddressFilter) != 0;
-    m_horizontalScrollBar = ReadSetting(platform::settings::kHorizontalScrollBar) != 0;
+    m_addressFilter = platform::settings::Read(Settings(), platform::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar =
+        platform::settings::Read(Settings(), platform::settings::kHorizontalScrollBar) != 0;
     if (!RegisterWindowClass(kViewClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
         return false;
     return CreateEx(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
@@ -163,8 +159,9 @@ void CSDIView::RunInBackground() {
 }
 
 void CSDIView::OnUpdateSettings() {
-    m_addressFilter = ReadSetting(platform::settings::kAddressFilter) != 0;
-    m_horizontalScrollBar = ReadSetting(platform::settings::kHorizontalScrollBar) != 0;
+    m_addressFilter = platform::settings::Read(Settings(), platform::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar =
+        platform::settings::Read(Settings(), platform::settings::kHorizontalScrollBar) != 0;
     for (CMyRichEditCtrl* pane : {m_textPane.get(), m_secondText.get()})
         if (pane) pane->SetHorizontalScroll(m_horizontalScrollBar);
 }

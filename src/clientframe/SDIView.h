@@ -16,6 +16,7 @@
 #include "clientframe/ReportList.h"
 #include "clientframe/core/TargetSource.h"
 #include "framework/Window.h"
+#include "platform/Settings.h"
 
 #include <map>
 #include <memory>
@@ -36,6 +37,10 @@ public:
     // An address-bar window by control id (the combo box or edit of a field, its label at id + 1,
     // the up-down of a spin field at id + 2); null when the bars have no such window.
     [[nodiscard]] virtual HWND FieldWindow(int id) const = 0;
+    // The settings store. Safe from any thread.
+    [[nodiscard]] virtual platform::ISettings& Settings() const = 0;
+    // The directory data files and relative output files default to (ends in a backslash).
+    [[nodiscard]] virtual const std::string& ProgramDirectory() const = 0;
     // Enables or disables every field of the address bar.
     virtual void SetFieldsEnabled(bool enabled) = 0;
     // The text of the frame's status bar.
@@ -178,6 +183,9 @@ protected:
     // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     [[nodiscard]] IViewHost* Host() const noexcept { return m_host; }
+    // The program's settings store and data directory, through the host: valid from Create on.
+    [[nodiscard]] platform::ISettings& Settings() const { return m_host->Settings(); }
+    [[nodiscard]] const std::string& ProgramDirectory() const { return m_host->ProgramDirectory(); }
 
     // Output panes. The text pane exists unless CreateOutputPanes is overridden without it.
     [[nodiscard]] CMyRichEditCtrl* TextPane() noexcept { return m_textPane.get(); }
@@ -345,8 +353,5 @@ private:
 
 // The report of a results file that could not be written.
 [[nodiscard]] std::string CannotCreateFileText(std::string_view path);
-
-// The view class of a kind (CPingView for 151 ...).
-[[nodiscard]] std::unique_ptr<CSDIView> CreateViewForKind(int kind);
 
 } // namespace clientframe

@@ -4,10 +4,8 @@
 
 #include "resource.h"
 
-#include "app/TraceFile.h"
-
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/SystemTime.h"
 #include "platform/CommandLine.h"
 #include "clientframe/TaskFinished.h"
 #include "clientframe/core/ClientKinds.h"
@@ -68,7 +66,7 @@ void CSDIView::ApplyFieldKeys(const std::string& commandLine) {
 }
 
 std::string CSDIView::ExpandedOutputFile() const {
-    return ExpandOutputFileName(m_outputFile, app::LocalTimeNow());
+    return ExpandOutputFileName(m_outputFile, fw::LocalTimeNow());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,9 +4,9 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "clientframe/TaskFinished.h"
 #include "clientframe/core/ClientKinds.h"
 #include "query/LocalClock.h"
@@ -47,21 +47,18 @@ CTimeView::~CTimeView() {
 
 void CTimeView::OnInitialUpdate() {
     CSocketView::OnInitialUpdate();
-    if (auto* application = app::AppIfAny()) {
-        query::TimeSettings s = query::LoadTimeSettings(application->Settings());
-        m_service = s.service;
-        m_protocolSetting = s.protocol;
-        m_synchronize = s.synchronize;
-        SetProtocol(m_protocolSetting);
-        ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
-        ReadCommonSettings("Time");
-        m_loaded = true;
-    }
+    query::TimeSettings s = query::LoadTimeSettings(Settings());
+    m_service = s.service;
+    m_protocolSetting = s.protocol;
+    m_synchronize = s.synchronize;
+    SetProtocol(m_protocolSetting);
+    ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
+    ReadCommonSettings("Time");
+    m_loaded = true;
 }
 
 void CTimeView::SaveSettings() {
-    auto* application = app::AppIfAny();
-    if (!application || !m_loaded) return;
+    if (!m_loaded) return;
     ReadListsFromFields();
     query::TimeSettings s;
     s.hostList = HostList();
@@ -70,7 +67,7 @@ void CTimeView::SaveSettings() {
     s.protocol = m_protocolSetting;
     s.service = m_service;
     s.synchronize = m_synchronize;
-    query::SaveTimeSettings(application->Settings(), s);
+    query::SaveTimeSettings(Settings(), s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -212,9 +209,7 @@ void CTimeView::OnSntpReply(int length, const uint8_t* data) {
     const query::WallTime received = query::WallClockNow();
     // The offset is read now, at the moment it may be applied.
     std::string offset = query::kOffsetDefault;
-    if (auto* application = app::AppIfAny())
-        offset =
-            application->Settings().GetString(query::kTimeSection, query::kOffsetKey, query::kOffsetDefault);
+    offset = Settings().GetString(query::kTimeSection, query::kOffsetKey, query::kOffsetDefault);
     const query::SntpReplyResult r =
         query::EvaluateSntpReply(std::span(data, static_cast<size_t>(length)), m_sntpSent, received,
                                  m_synchronize, offset, query::MachineLocalCalendar());
@@ -262,9 +257,9 @@ void CTimeView::ProcessCommandLine(const std::string& commandLine) {
 }
 
 bool CTimeView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteBytes(file,
-                      query::TimeFileHeader(app::LocalTimeNow(), title, FieldText(clientframe::kServerField),
-                                            m_service, m_protocolSetting, m_synchronize));
+    return fw::WriteAll(file,
+                        query::TimeFileHeader(fw::LocalTimeNow(), title, FieldText(clientframe::kServerField),
+                                              m_service, m_protocolSetting, m_synchronize));
 }
 
 bool CTimeView::OnViewCommand(int id) {

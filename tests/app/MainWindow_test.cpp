@@ -1,8 +1,9 @@
 // The hidden main window with real client threads: starting and ending clients in quick succession
 // (New then Close All, New then Exit) never hangs the program, and once the window is ending its
 // clients no new client is started (a client's New or a second start served while it waits).
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
 #include "app/VantorixWnd.h"
+#include "platform/MemorySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -71,9 +72,20 @@ HWND MainWindowOf(const app::CVantorixWnd& wnd) {
     return wnd.Hwnd();
 }
 
+// The main window with a store of its own, as the application would make it.
+struct TestEnvironment {
+    platform::MemorySettings settings;
+    clientframe::ClientEnvironment Clients() {
+        clientframe::ClientEnvironment e;
+        e.settings = &settings;
+        return e;
+    }
+};
+
 TEST(MainWindow, NewThenCloseAllRepeatedNeverHangs) {
     Watchdog watchdog;
-    app::CVantorixWnd wnd;
+    TestEnvironment env;
+    app::CVantorixWnd wnd(env.Clients());
     ASSERT_TRUE(wnd.Create(""));
     HWND main = MainWindowOf(wnd);
     for (int i = 0; i < 200; ++i) {
@@ -93,7 +105,8 @@ TEST(MainWindow, NewThenExitRepeatedNeverHangs) {
     Watchdog watchdog;
     for (int i = 0; i < 20; ++i) {
         watchdog.Step(i);
-        auto wnd = std::make_unique<app::CVantorixWnd>();
+        TestEnvironment env;
+        auto wnd = std::make_unique<app::CVantorixWnd>(env.Clients());
         ASSERT_TRUE(wnd->Create(""));
         Pump([&] { return !GetQueueStatus(QS_POSTMESSAGE); }); // its initialisation
         wnd->OnStartClient(kHiddenFinger);
@@ -107,7 +120,8 @@ TEST(MainWindow, NewThenExitRepeatedNeverHangs) {
 
 TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
     Watchdog watchdog;
-    app::CVantorixWnd wnd;
+    TestEnvironment env;
+    app::CVantorixWnd wnd(env.Clients());
     ASSERT_TRUE(wnd.Create(""));
     HWND main = MainWindowOf(wnd);
     for (int i = 0; i < 4; ++i)

@@ -4,10 +4,11 @@
 // minimal subclass of the view base that records the targets it is asked to query.
 #pragma once
 
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
 #include "clientframe/SDIView.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
+#include "platform/MemorySettings.h"
 #include "toolbars/QZFrameBars.h"
 
 #include <algorithm>
@@ -116,6 +117,8 @@ public:
     HWND FrameWindow() const override { return Hwnd(); }
     HWND MainWindow() const override { return m_main; }
     int ClientIndex() const override { return 7; }
+    platform::ISettings& Settings() const override { return settings; }
+    const std::string& ProgramDirectory() const override { return programDirectory; }
     HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override { status = std::string(text); }
@@ -140,6 +143,8 @@ public:
     }
     void Command(int id) { SendMessageW(Hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
 
+    mutable platform::MemorySettings settings; // what the view reads and writes
+    std::string programDirectory;
     std::vector<int> commands; // commands that reached the frame (the view passed them on)
     std::string status = "Ready";
     std::string nextTransform; // what the view asked the next transform's view to be given
