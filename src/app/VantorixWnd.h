@@ -8,6 +8,7 @@
 #include "app/core/AddressHistory.h"
 #include "app/core/ClientRegistry.h"
 #include "clientframe/ClientEnvironment.h"
+#include "clientframe/Messages.h"
 #include "framework/Window.h"
 #include "platform/GeneralSettings.h"
 
@@ -45,14 +46,15 @@ private:
     void OnDestroy();
     LRESULT OnCopyData(const COPYDATASTRUCT* cds);
     void OnCommand(int id);
-    void NewClient(int kind);
+    // Starts a client of `kind` whose view gets `commandLine` as its task parameters.
+    void NewClient(int kind, const std::string& commandLine);
     void TerminateClient(int index);
     void OnTerminateClient(WPARAM index, LPARAM serial);
     void OnCloseWindows(int filter);
     void OnRefreshWindowList();
     void OnActivateClient(int index);
     void OnSetMouseCursor(HWND window, bool force);
-    LRESULT OnGetHistoryData(size_t position, char* buffer);
+    void OnGetHistoryData(msg::HistoryRequest* request);
     LRESULT OnGetHistoryMenu(HMENU menu);
     LRESULT OnGetWindowListMenu(int askingIndex, HMENU menu);
     LRESULT OnGetWindowListCtrl(HWND list);
@@ -78,7 +80,6 @@ private:
     AddressHistory m_history;
     std::map<int, std::unique_ptr<clientframe::CSDIThread>> m_threads; // by client index
     std::string m_initialCommandLine;
-    std::string m_commandLine; // the line being acted on (a new client copies it)
     bool m_trayShown = false;
     bool m_terminateWithLastClient = false;
     bool m_schedulerEnabled = true;

@@ -1,6 +1,7 @@
 #include "clientframe/SDIFrame.h"
 
 #include "clientframe/Messages.h"
+#include "clientframe/TaskFinished.h"
 #include "platform/CommandLine.h"
 #include "platform/Trace.h"
 #include "clientframe/core/ClientKinds.h"
@@ -219,9 +220,86 @@ void CSDIFrame::ReportTitle() {
     if (m_destroyed) return; // a frame on its way out sends nothing that carries pointers
     wchar_t text[512] = {};
     GetWindowTextW(Hwnd(), text, static_cast<int>(std::size(text)));
-    std::string title = fw::ToUtf8(text);
-    msg::SendWithData(m_mainWindow, msg::SetClientWindowTitle, static_cast<WPARAM>(m_record.index),
-                      reinterpret_cast<LPARAM>(title.c_str()));
+    const std::string title = fw::ToUtf8(text);
+    msg::TitleMessage::Send(m_mainWindow, title, static_cast<WPARAM>(m_record.index));
+}
+
+void CSDIFrame::PostToMain(UINT message, WPARAM wParam, LPARAM lParam, const char* what) const {
+    if (!m_mainWindow) return;
+    if (!PostMessageW(m_mainWindow, message, wParam, lParam))
+        VX_TRACE("CSDIFrame::PostToMain() (#%d: %s not posted, error %lu)", __LINE__, what,
+                 static_cast<unsigned long>(GetLastError()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view's host
+
+void CSDIFrame::SetTitle(std::string_view title) {
+    if (!Hwnd()) return;
+    SetWindowTextW(Hwnd(), fw::ToWide(title).c_str());
+    ReportTitle();
+}
+
+void CSDIFrame::TransformTo(int kind, std::string_view commandLine) {
+    const ClientKind* k = FindClientKind(kind);
+    if (!k || !k->transformCommand || !Hwnd()) return;
+    m_pendingCommandLine = std::string(commandLine);
+    // After the current message: the transform destroys the view that asked for it.
+    PostMessageW(Hwnd(), WM_COMMAND, static_cast<WPARAM>(k->transformCommand), 0);
+}
+
+void CSDIFrame::CloseClient() {
+    if (Hwnd()) PostMessageW(Hwnd(), WM_COMMAND, ID_FILE_CLOSE, 0);
+}
+
+void CSDIFrame::ReportBusy(bool busy) {
+    PostToMain(msg::SetClientActiveFlag, static_cast<WPARAM>(m_record.index), busy ? 1 : 0, "busy flag");
+}
+
+void CSDIFrame::FollowFocus() {
+    PostToMain(msg::SetMouseCursor, reinterpret_cast<WPARAM>(Hwnd()), 1, "mouse follows focus");
+}
+
+void CSDIFrame::AddHistory(std::string_view entry) {
+    if (m_destroyed || !m_mainWindow) return;
+    const std::string text(entry);
+    msg::AddHistoryMessage::Send(m_mainWindow, text);
+}
+
+std::optional<std::string> CSDIFrame::HistoryEntry(int position) {
+    if (m_destroyed || !m_mainWindow || position < 0) return std::nullopt;
+    msg::HistoryRequest request;
+    request.position = position;
+    msg::HistoryEntryMessage::Send(m_mainWindow, request);
+    if (!request.found) return std::nullopt;
+    return std::move(request.entry);
+}
+
+void CSDIFrame::ShowOptions(int page) {
+    PostToMain(msg::ShowOptions, static_cast<WPARAM>(page), 0, "options");
+}
+
+void CSDIFrame::StartClient(std::string_view commandLine) {
+    if (m_destroyed || !m_mainWindow) return;
+    const std::string line(commandLine);
+    msg::StartClientMessage::Send(m_mainWindow, line);
+}
+
+void CSDIFrame::QuitProgram() {
+    PostToMain(msg::QuitProgram, 0, 0, "quit");
+}
+
+void CSDIFrame::ReportTimeRun(bool started) {
+    PostToMain(started ? msg::StartTime : msg::EndTime, 0, 0, "time run");
+}
+
+void CSDIFrame::ReportTaskFinished(int taskNumber) {
+    LogTaskFinished(taskNumber);
+}
+
+void CSDIFrame::ReportTaskEvent(int taskNumber, std::string_view text) {
+    const std::string line(text);
+    LogTaskEvent(taskNumber, line.c_str());
 }
 
 void CSDIFrame::SavePlacement() const {
@@ -291,8 +369,7 @@ void CSDIFrame::OnCommand(int id) {
         return;
     }
     if (auto kind = KindOfNewCommand(id)) {
-        std::string line = NewClientCommandLine(*kind);
-        msg::SendWithData(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        StartClient(NewClientCommandLine(*kind));
         return;
     }
     if (id >= ID_WINDOW_CLIENT_FIRST && id <= ID_WINDOW_MORE) {
@@ -304,7 +381,7 @@ void CSDIFrame::OnCommand(int id) {
         PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
         break;
     case ID_APP_EXIT:
-        PostThreadMessageW(GetWindowThreadProcessId(m_mainWindow, nullptr), WM_QUIT, 0, 0);
+        QuitProgram();
         break;
     case ID_WINDOW_CLOSE_ALL:
         post(msg::CloseWindows, kCloseAll, 0);

@@ -26,7 +26,6 @@ constexpr wchar_t kViewClass[] = L"VantorixView";
 constexpr int kContextMenu = 204;
 constexpr int kTextLeftMargin = 4;
 constexpr int kTextTopMargin = 2;
-constexpr int kHistoryBufferBytes = 1000;
 
 bool IsVisible(HWND hwnd) {
     return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
@@ -53,7 +52,7 @@ bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
 }
 
 void CSDIView::OnInitialUpdate() {
-    if (m_host) PostToMain(msg::SetMouseCursor, reinterpret_cast<WPARAM>(m_host->FrameWindow()), 1);
+    if (m_host) m_host->FollowFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,10 +193,7 @@ std::string CSDIView::AddressText() const {
 
 void CSDIView::UpdateTitle() {
     if (!m_host) return;
-    std::string title = FrameTitle(m_kind, AddressText());
-    if (HWND frame = m_host->FrameWindow()) SetWindowTextW(frame, fw::ToWide(title).c_str());
-    SendToMain(msg::SetClientWindowTitle, static_cast<WPARAM>(m_host->ClientIndex()),
-               reinterpret_cast<LPARAM>(title.c_str()));
+    m_host->SetTitle(FrameTitle(m_kind, AddressText()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,27 +210,13 @@ void CSDIView::ShowError(std::string_view text) {
         VX_TRACE("CSDIView::ShowError() (#%d: Internal Error)", __LINE__);
 }
 
-void CSDIView::PostToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (HWND main = m_host ? m_host->MainWindow() : nullptr) PostMessageW(main, message, wParam, lParam);
-}
-
-LRESULT CSDIView::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
-    HWND main = m_host ? m_host->MainWindow() : nullptr;
-    if (!main) return 0;
-    return msg::SendWithData(main, message, wParam, lParam);
-}
-
 void CSDIView::AddHistoryData(std::string_view text) const {
-    std::string entry = NormaliseHistoryText(text);
-    SendToMain(msg::AddHistoryData, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    if (m_host) m_host->AddHistory(NormaliseHistoryText(text));
 }
 
 std::string CSDIView::GetHistoryData(int position) const {
-    if (position < 0) return {};
-    char buffer[kHistoryBufferBytes] = {};
-    SendToMain(msg::GetHistoryData, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(buffer));
-    buffer[kHistoryBufferBytes - 1] = '\0';
-    return buffer;
+    if (position < 0 || !m_host) return {};
+    return m_host->HistoryEntry(position).value_or(std::string());
 }
 
 bool CSDIView::WriteFileHeader(HANDLE, std::string_view) {

@@ -444,8 +444,7 @@ bool CICMPView::OnViewCommand(int id) {
     case ID_ICMP_STATISTICS:
         if (idle && Host()) {
             // The NetInfo view that takes this client's place shows the ICMP counters at once.
-            Host()->SetNextTransformCommandLine("Activate=TRUE?Info=ICMP Statistics");
-            PostMessageW(Host()->FrameWindow(), WM_COMMAND, ID_TRANSFORM_NETINFO, 0);
+            Host()->TransformTo(clientframe::kNetInfo, "Activate=TRUE?Info=ICMP Statistics");
         }
         return true;
     case ID_VIEW_NORMAL:

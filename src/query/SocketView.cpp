@@ -369,7 +369,7 @@ bool CSocketView::OnViewCommand(int id) {
         SaveSettings();
         return true;
     case ID_OPTIONS:
-        PostToMain(msg::ShowOptions, static_cast<WPARAM>(OptionsPage()), 0);
+        if (Host()) Host()->ShowOptions(OptionsPage());
         return true;
     default:
         return false;

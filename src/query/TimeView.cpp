@@ -7,7 +7,6 @@
 #include "clientframe/Messages.h"
 #include "framework/FileWrite.h"
 #include "framework/SystemTime.h"
-#include "clientframe/TaskFinished.h"
 #include "clientframe/core/ClientKinds.h"
 #include "query/LocalClock.h"
 #include "query/core/SntpReply.h"
@@ -81,7 +80,7 @@ void CTimeView::Go() {
     // SNTP speaks UDP whatever the protocol setting says; the setting itself stays for the others.
     SetProtocol(query::EffectiveTimeProtocol(m_runService, m_protocolSetting));
     m_timeRunning = true;
-    PostToMain(msg::StartTime, 0, 0);
+    if (Host()) Host()->ReportTimeRun(true);
     CSocketView::Go();
 }
 
@@ -89,7 +88,7 @@ void CTimeView::Stop() {
     CSocketView::Stop();
     if (m_timeRunning && !IsRunning()) {
         m_timeRunning = false;
-        PostToMain(msg::EndTime, 0, 0);
+        if (Host()) Host()->ReportTimeRun(false);
     }
 }
 
@@ -230,7 +229,8 @@ void CTimeView::ApplyClock(query::WallTime target, const std::string& successTex
     if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr))
         SendMessageTimeoutW(tray, WM_TIMECHANGE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, msg::kSendTimeoutMs,
                             nullptr);
-    if (SchedulerTask() != 0) clientframe::LogTaskEvent(SchedulerTask(), query::kClockSynchronizedEvent);
+    if (SchedulerTask() != 0 && Host())
+        Host()->ReportTaskEvent(SchedulerTask(), query::kClockSynchronizedEvent);
 }
 
 // ---------------------------------------------------------------------------------------------
