@@ -1,3 +1,5 @@
+// Draft: the seams of the view host still to come (scheduler, mail, Window List). What is built
+// lives in src/clientframe/SDIView.h; the typed payloads in src/clientframe/Messages.h.
 // IViewHost: everything a client view may ask of the program around it. A view reaches nothing
 // else: not the main window, not its messages, not the application object. CSDIFrame implements
 // it (and alone knows how each request travels to the main window); tests host a view in a
