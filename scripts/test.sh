@@ -155,6 +155,8 @@ build() { cmake --preset "$1" "${launcher[@]}" >"$log_dir/configure-$1.log" 2>&1
             { cat "$log_dir/configure-$1.log"; return 1; }
           cmake --build --preset "$1" -j "$jobs"; }
 
+# Cheap and first: an include against the layers (DESIGN.md §2) fails the run before any build.
+phase "layering check" bash scripts/check-layers.sh
 phase "native build" build native
 phase "native tests" run_ctest native
 phase "native-asan build" build native-asan

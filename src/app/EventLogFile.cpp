@@ -1,6 +1,6 @@
 #include "app/EventLogFile.h"
 
-#include "app/TraceFile.h"
+#include "framework/FileWrite.h"
 #include "framework/Utf.h"
 
 #include <vector>
@@ -34,7 +34,8 @@ bool CEventLogFile::Append(const platform::EventRecord& record, uint64_t maxByte
     pos.QuadPart = static_cast<LONGLONG>(m_position);
     auto bytes = platform::EncodeEventRecord(record);
     if (!SetFilePointerEx(m_file.get(), pos, nullptr, FILE_BEGIN) ||
-        !WriteAll(m_file.get(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        !fw::WriteAll(m_file.get(),
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return false;
     m_position += platform::kEventRecordSize;
     return true;

@@ -27,12 +27,4 @@ private:
     fw::UniqueFile m_file;
 };
 
-// Writes all bytes to an open file handle; false on any short or failed write.
-bool WriteAll(HANDLE file, std::string_view bytes);
-
-// The current local time as a std::tm (with its weekday), for the text formats.
-[[nodiscard]] struct tm LocalTimeNow();
-// The calendar fields of a SYSTEMTIME as a std::tm (tm_isdst 0).
-[[nodiscard]] struct tm TmFromSystemTime(const SYSTEMTIME& st);
-
 } // namespace app

@@ -1,12 +1,13 @@
 #include "app/Vantorix.h"
 
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
+#include "app/ViewFactory.h"
 #include "app/VantorixWnd.h"
 #include "platform/GeneralSettings.h"
 #include "app/core/SettingsUpgrade.h"
-#include "platform/TimeStamp.h"
 #include "platform/Version.h"
-#include "framework/Trace.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
 
@@ -47,15 +48,16 @@ std::string ExecutablePath() {
 CVantorixApp& theApp() {
     return *g_app;
 }
-CVantorixApp* AppIfAny() noexcept {
-    return g_app;
-}
 
 CVantorixApp::CVantorixApp() {
     g_app = this;
+    // Trace points anywhere in the program write through this object from now on; whether they
+    // write at all follows the diagnostic flags read at start-up.
+    platform::InstallTraceSink(this);
 }
 
 CVantorixApp::~CVantorixApp() {
+    platform::InstallTraceSink(nullptr);
     if (g_app == this) g_app = nullptr;
 }
 
@@ -66,17 +68,11 @@ void CVantorixApp::ReadDiagnosticFlags() {
     m_multipleInstances = Read(m_settings, kMultipleInstances) != 0;
     m_noHighResolutionTimers = Read(m_settings, kDisableHighResolutionTimers) != 0;
     m_noOle = Read(m_settings, kNoOle) != 0;
+    fw::UseHighResolutionClock(!m_noHighResolutionTimers);
 }
 
 bool CVantorixApp::InitInstance() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    // What the framework's catch-alls caught goes to the program trace.
-    fw::SetTraceHook([](const char* text) noexcept {
-        try {
-            VX_TRACE("%s", text);
-        } catch (...) {
-        }
-    });
 
     // Rich edit controls of every client window need their library loaded once.
     m_richEdit.reset(LoadLibraryW(L"Msftedit.dll"));
@@ -126,9 +122,6 @@ bool CVantorixApp::InitInstance() {
         m_oleStarted = true;
     }
 
-    LARGE_INTEGER freq{};
-    m_counterFrequency = QueryPerformanceFrequency(&freq) && freq.QuadPart > 0 ? freq.QuadPart : 1000;
-
     m_email = m_settings.GetString("Version", platform::settings::kEmailKey, VANTORIX_EMAIL_TEXT);
     m_homepage = m_settings.GetString("Version", platform::settings::kHomepageKey, VANTORIX_HOMEPAGE_TEXT);
     std::string margins = platform::settings::Read(m_settings, platform::settings::kPrinterMargins);
@@ -140,7 +133,12 @@ bool CVantorixApp::InitInstance() {
 
     VX_TRACE("CVantorixApp::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
 
-    m_mainWnd = std::make_unique<CVantorixWnd>();
+    clientframe::ClientEnvironment clients;
+    clients.settings = &m_settings;
+    clients.programDirectory = m_programDirectory;
+    clients.noOle = m_noOle;
+    clients.createView = &CreateClientView;
+    m_mainWnd = std::make_unique<CVantorixWnd>(std::move(clients));
     if (!m_mainWnd->Create(fw::ToUtf8(CommandLine()))) {
         DWORD err = GetLastError();
         VX_TRACE("CVantorixApp::InitInstance() (#%d: Internal Error (main window: %lu))", __LINE__, err);
@@ -191,30 +189,16 @@ bool CVantorixApp::FirstInstance() {
     return false;
 }
 
-uint32_t CVantorixApp::TimeStamp() const {
-    LARGE_INTEGER counter;
-    if (!m_noHighResolutionTimers && m_counterFrequency > 1000 && QueryPerformanceCounter(&counter))
-        return platform::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
-                                            static_cast<uint64_t>(m_counterFrequency));
-    return platform::TicksToTimeStamp(GetTickCount());
-}
-
-void CVantorixApp::ProgramTrace(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string message = platform::FormatV(platform::kTraceMessageBytes, fmt, args);
-    va_end(args);
+void CVantorixApp::WriteProgramTrace(std::string_view message) {
     std::lock_guard lock(m_traceLock);
     if (!m_programTraceFile)
         m_programTraceFile =
             std::make_unique<CTraceFile>(m_programDirectory + "Vantorix.trace", "Program Trace");
-    m_programTraceFile->Write(platform::ProgramTraceLine(LocalTimeNow(), message));
+    m_programTraceFile->Write(platform::ProgramTraceLine(fw::LocalTimeNow(), message));
 }
 
-void CVantorixApp::NetworkTrace(const char* label, size_t length, const void* data) {
-    std::string entry = platform::NetworkTraceEntry(
-        LocalTimeNow(), label ? label : "",
-        std::span<const uint8_t>(static_cast<const uint8_t*>(data), data ? length : 0));
+void CVantorixApp::WriteNetworkTrace(std::string_view label, std::span<const uint8_t> data) {
+    std::string entry = platform::NetworkTraceEntry(fw::LocalTimeNow(), label, data);
     bool ok;
     {
         std::lock_guard lock(m_traceLock);
@@ -224,7 +208,7 @@ void CVantorixApp::NetworkTrace(const char* label, size_t length, const void* da
         ok = m_networkTraceFile->Write(entry);
     }
     // Outside the trace lock: the program trace takes it again, and locks are never nested.
-    if (!ok) VX_TRACE("CVantorixApp::NetworkTrace() (#%d: Internal Error)", __LINE__);
+    if (!ok) VX_TRACE("CVantorixApp::WriteNetworkTrace() (#%d: Internal Error)", __LINE__);
 }
 
 void CVantorixApp::LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1,
@@ -240,7 +224,7 @@ void CVantorixApp::LogTaskEvent(uint32_t code, const std::string& name, const st
 }
 
 bool CVantorixApp::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteAll(file, platform::FileHeader(LocalTimeNow(), title));
+    return fw::WriteAll(file, platform::FileHeader(fw::LocalTimeNow(), title));
 }
 
 } // namespace app

@@ -1,14 +1,15 @@
 // The application object: start-up (single instance, sockets, OLE, settings upgrade), the settings
 // store, and the process-wide services every thread uses: program trace, network trace, scheduler
-// event log and the program clock. One global instance, reached through theApp().
+// event log. One global instance, reached through theApp().
 #pragma once
 
 #include "app/EventLogFile.h"
 #include "app/TraceFile.h"
-#include "platform/TraceFormat.h"
+#include "platform/Trace.h"
 #include "framework/App.h"
 #include "framework/RegistryStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,7 @@ struct PrinterMargins {
     int left = 1800, top = 1440, right = 1800, bottom = 1440; // twips
 };
 
-class CVantorixApp final : public fw::CApp {
+class CVantorixApp final : public fw::CApp, private platform::ITraceSink {
 public:
     CVantorixApp();
     ~CVantorixApp() override;
@@ -47,18 +48,11 @@ public:
     [[nodiscard]] uint64_t MaxEventFileSize() const { return m_maxEventFileSize; }
     [[nodiscard]] CVantorixWnd* MainWindow() const { return m_mainWnd.get(); }
 
-    // printf-style program trace line; callers test ProgramTraceEnabled() first. Any thread.
-    void ProgramTrace(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-    // One network trace entry; callers test NetworkTraceEnabled() first. Any thread.
-    void NetworkTrace(const char* label, size_t length, const void* data);
     // Appends one record to "Scheduler.log". Any thread.
     void LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1,
                       const std::string& text2, const std::string& text3);
     // Writes the two header lines and the empty line into an open results file.
     static bool WriteFileHeader(HANDLE file, std::string_view title);
-
-    // The program clock: 100-microsecond units, 32 bits, wrapping.
-    [[nodiscard]] uint32_t TimeStamp() const;
 
     // The four process-wide locks; each is held for one whole operation and never nested.
     std::mutex& SchedulerDataLock() { return m_schedulerDataLock; }
@@ -75,11 +69,19 @@ protected:
 
 private:
     void ReadDiagnosticFlags();
+    // The trace sink every trace point of the program writes through (both trace files, under the
+    // trace lock). Any thread.
+    [[nodiscard]] bool ProgramTraceOn() const override { return m_programTrace; }
+    [[nodiscard]] bool NetworkTraceOn() const override { return m_networkTrace; }
+    void WriteProgramTrace(std::string_view message) override;
+    void WriteNetworkTrace(std::string_view label, std::span<const uint8_t> data) override;
 
     fw::RegistryStore m_settings{"Ostrel", "Vantorix"};
     std::string m_programDirectory;
     std::string m_email, m_homepage;
-    bool m_programTrace = false, m_networkTrace = false, m_multipleInstances = false;
+    // Read by trace points on every thread; the diagnostics switches may change them while clients run.
+    std::atomic<bool> m_programTrace{false}, m_networkTrace{false};
+    bool m_multipleInstances = false;
     bool m_noHighResolutionTimers = false, m_noOle = false;
     bool m_isNT = true;
     DWORD m_osMajor = 0, m_osMinor = 0;
@@ -87,7 +89,6 @@ private:
     bool m_socketsStarted = false, m_oleStarted = false;
     PrinterMargins m_margins;
     uint64_t m_maxEventFileSize = 500 * 1024;
-    int64_t m_counterFrequency = 1000;
     fw::UniqueModule m_richEdit;
     std::unique_ptr<CVantorixWnd> m_mainWnd;
 
@@ -98,15 +99,5 @@ private:
 
 // The application object of this process.
 CVantorixApp& theApp();
-// The same, or null where no application object exists (unit tests of single classes).
-CVantorixApp* AppIfAny() noexcept;
 
 } // namespace app
-
-// Program trace point: VX_TRACE("CVantorixApp::ExitInstance() (#%d, %s)", __LINE__, VX_FILE).
-#define VX_FILE (::platform::SourceFileName(__FILE__))
-#define VX_TRACE(...)                                                                                        \
-    do {                                                                                                     \
-        if (auto* vxApp_ = ::app::AppIfAny(); vxApp_ && vxApp_->ProgramTraceEnabled())                       \
-            vxApp_->ProgramTrace(__VA_ARGS__);                                                               \
-    } while (0)

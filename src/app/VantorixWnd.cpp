@@ -2,8 +2,8 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
 #include "platform/CommandLine.h"
 #include "platform/GeneralSettings.h"
 #include "clientframe/SDIThread.h"
@@ -25,19 +25,6 @@ constexpr int kTrayMenu = 210;
 enum Flash { kSchedulerFlash = 0, kMailFlash = 1, kTimeFlash = 2 };
 constexpr int kFlashIcon[3] = {161, 160, 157};
 
-platform::ISettings* Store() {
-    auto* a = AppIfAny();
-    return a ? &a->Settings() : nullptr;
-}
-int ReadInt(const platform::settings::IntKey& k) {
-    auto* s = Store();
-    return s ? platform::settings::Read(*s, k) : k.def;
-}
-std::string ReadString(const platform::settings::StringKey& k) {
-    auto* s = Store();
-    return s ? platform::settings::Read(*s, k) : std::string(k.def);
-}
-
 HMENU FindPopupByText(HMENU menu, const wchar_t* text) {
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n; ++i) {
@@ -49,7 +36,16 @@ HMENU FindPopupByText(HMENU menu, const wchar_t* text) {
 }
 } // namespace
 
-CVantorixWnd::CVantorixWnd() = default;
+CVantorixWnd::CVantorixWnd(clientframe::ClientEnvironment environment)
+    : m_environment(std::move(environment)) {}
+
+int CVantorixWnd::ReadInt(const platform::settings::IntKey& key) const {
+    return platform::settings::Read(Settings(), key);
+}
+
+std::string CVantorixWnd::ReadString(const platform::settings::StringKey& key) const {
+    return platform::settings::Read(Settings(), key);
+}
 
 CVantorixWnd::~CVantorixWnd() {
     Destroy();
@@ -88,12 +84,10 @@ void CVantorixWnd::OnStartClient(const std::string& commandLine) {
     VX_TRACE("CVantorixWnd::OnStartClient() (#%d: %s)", __LINE__, commandLine.c_str());
     auto request = ParseStartRequest(commandLine);
     if (!request) return;
-    m_commandLine = commandLine;
-    NewClient(request->kind);
-    m_commandLine.clear();
+    NewClient(request->kind, commandLine);
 }
 
-void CVantorixWnd::NewClient(int kind) {
+void CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
     // Once the window is ending its clients, a client created now (a client's New served while we
     // wait for another to end, a second start) would miss the list being closed and outlive the
     // thread objects that own it.
@@ -101,17 +95,16 @@ void CVantorixWnd::NewClient(int kind) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: refused, the program is ending)", __LINE__);
         return;
     }
-    bool background =
-        platform::BooleanIntValue(
-            platform::FilterCommandLine(m_commandLine, "Run In Background").value_or("0")) != 0 &&
-        platform::FilterCommandLine(m_commandLine, "Run In Background").has_value();
+    const bool background = platform::FilterCommandLineInt(commandLine, "Run In Background").value_or(0) != 0;
     auto index = m_registry.Add(kind, background);
     if (!index) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error)", __LINE__);
         return;
     }
     const ClientRecord* record = m_registry.Find(*index);
-    auto thread = std::make_unique<clientframe::CSDIThread>(*record, m_commandLine, Hwnd());
+    auto thread = std::make_unique<clientframe::CSDIThread>(
+        clientframe::ClientIdentity{record->kind, record->index, record->background}, commandLine, Hwnd(),
+        m_environment);
     m_registry.SetThread(*index, thread->Serial());
     if (!thread->Start()) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error (thread))", __LINE__);
@@ -203,15 +196,11 @@ void CVantorixWnd::OnSetMouseCursor(HWND window, bool force) {
     SetCursorPos(target.x, target.y);
 }
 
-LRESULT CVantorixWnd::OnGetHistoryData(size_t position, char* buffer) {
-    if (!buffer) return 1;
-    auto entry = m_history.Entry(position);
-    if (!entry) {
-        buffer[0] = '\0';
-        return 1;
-    }
-    std::memcpy(buffer, entry->c_str(), entry->size() + 1); // Entry() keeps to 999 bytes
-    return 0;
+void CVantorixWnd::OnGetHistoryData(msg::HistoryRequest* request) {
+    if (!request || request->position < 0) return;
+    auto entry = m_history.Entry(static_cast<size_t>(request->position));
+    request->found = entry.has_value();
+    request->entry = entry.value_or(std::string());
 }
 
 LRESULT CVantorixWnd::OnGetHistoryMenu(HMENU menu) {
@@ -297,9 +286,7 @@ void CVantorixWnd::OnTrayNotify(UINT id, UINT mouse) {
         if (action.activateActive)
             OnActivateClient(m_registry.ActiveClientIndex());
         else if (action.kind) {
-            m_commandLine = clientframe::NewClientCommandLine(action.kind);
-            NewClient(action.kind);
-            m_commandLine.clear();
+            NewClient(action.kind, clientframe::NewClientCommandLine(action.kind));
         }
     } else if (mouse == WM_RBUTTONUP) {
         ShowTrayMenu();
@@ -383,9 +370,7 @@ void CVantorixWnd::ShowPlaceholder(const wchar_t* title) {
 
 void CVantorixWnd::OnCommand(int id) {
     if (auto kind = clientframe::KindOfNewCommand(id)) {
-        m_commandLine = clientframe::NewClientCommandLine(*kind);
-        NewClient(*kind);
-        m_commandLine.clear();
+        NewClient(*kind, clientframe::NewClientCommandLine(*kind));
         return;
     }
     if (id >= kFirstWindowCommand && id <= kMoreWindowsCommand) {
@@ -404,8 +389,8 @@ void CVantorixWnd::OnCommand(int id) {
         break;
     case ID_SCHEDULER_ENABLE:
         m_schedulerEnabled = !m_schedulerEnabled;
-        if (auto* s = Store())
-            platform::settings::Write(*s, platform::settings::kSchedulerEnable, m_schedulerEnabled ? 1 : 0);
+        platform::settings::Write(Settings(), platform::settings::kSchedulerEnable,
+                                  m_schedulerEnabled ? 1 : 0);
         break;
     case ID_MAIL_MARK_READ:
         break; // the notified-mail list arrives with the mail checker
@@ -444,10 +429,8 @@ void CVantorixWnd::OnDestroy() {
     m_terminateWithLastClient = false; // ending every client below must not re-enter the exit
     m_shuttingDown = true;
     OnCloseWindows(kCloseAll);
-    if (auto* s = Store()) {
-        platform::settings::Write(*s, platform::settings::kHistory, m_history.Save());
-        platform::settings::Write(*s, platform::settings::kLastActiveClient, m_registry.LastActiveKind());
-    }
+    platform::settings::Write(Settings(), platform::settings::kHistory, m_history.Save());
+    platform::settings::Write(Settings(), platform::settings::kLastActiveClient, m_registry.LastActiveKind());
     PostQuitMessage(0);
 }
 
@@ -459,7 +442,12 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case WM_COPYDATA:
         return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case msg::StartClient:
-        if (lParam) OnStartClient(reinterpret_cast<const char*>(lParam));
+        if (const std::string* line = msg::StartClientMessage::Data(lParam)) OnStartClient(*line);
+        return 0;
+    case msg::QuitProgram:
+        // The loop ends; the program then ends its clients as on File Exit.
+        VX_TRACE("CVantorixWnd::OnQuitProgram() (#%d, %s)", __LINE__, VX_FILE);
+        PostQuitMessage(0);
         return 0;
     case msg::TerminateClient:
         OnTerminateClient(wParam, lParam);
@@ -471,7 +459,8 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         m_registry.SetBusy(static_cast<int>(wParam), lParam != 0);
         return 0;
     case msg::SetClientWindowTitle:
-        if (lParam) m_registry.SetTitle(static_cast<int>(wParam), reinterpret_cast<const char*>(lParam));
+        if (const std::string* title = msg::TitleMessage::Data(lParam))
+            m_registry.SetTitle(static_cast<int>(wParam), *title);
         PostMessageW(Hwnd(), msg::RefreshWindowList, 0, 0);
         return 0;
     case msg::SetClientWindowHandle:
@@ -488,9 +477,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case msg::ActivateWindow: {
         int command = static_cast<int>(wParam);
         if (command == kMoreWindowsCommand) {
-            m_commandLine = clientframe::NewClientCommandLine(clientframe::kWindowList);
-            NewClient(clientframe::kWindowList);
-            m_commandLine.clear();
+            NewClient(clientframe::kWindowList, clientframe::NewClientCommandLine(clientframe::kWindowList));
         } else if (auto index = m_registry.IndexForWindowCommand(command)) {
             OnActivateClient(*index);
         }
@@ -506,10 +493,11 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         m_history.Clear();
         return 0;
     case msg::AddHistoryData:
-        if (lParam) m_history.Add(reinterpret_cast<const char*>(lParam));
+        if (const std::string* entry = msg::AddHistoryMessage::Data(lParam)) m_history.Add(*entry);
         return 0;
     case msg::GetHistoryData:
-        return OnGetHistoryData(static_cast<size_t>(wParam), reinterpret_cast<char*>(lParam));
+        OnGetHistoryData(msg::HistoryEntryMessage::Data(lParam));
+        return 0;
     case msg::GetHistoryMenu:
         return OnGetHistoryMenu(reinterpret_cast<HMENU>(lParam));
     case msg::GetWindowListMenu:
@@ -538,7 +526,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         EndFlash(kTimeFlash);
         return 0;
     case msg::StartMailChecker:
-        if (Store() && Store()->GetInt("MailChecker", "Flash Tray Icon", 1)) StartFlash(kMailFlash);
+        if (Settings().GetInt("MailChecker", "Flash Tray Icon", 1)) StartFlash(kMailFlash);
         return 0;
     case msg::EndMailChecker:
         EndFlash(kMailFlash);

@@ -7,7 +7,10 @@
 
 #include "app/core/AddressHistory.h"
 #include "app/core/ClientRegistry.h"
+#include "clientframe/ClientEnvironment.h"
+#include "clientframe/Messages.h"
 #include "framework/Window.h"
+#include "platform/GeneralSettings.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +24,8 @@ namespace app {
 
 class CVantorixWnd final : public fw::CWindow {
 public:
-    CVantorixWnd();
+    // What every client started from here is given; its settings store is the main window's too.
+    explicit CVantorixWnd(clientframe::ClientEnvironment environment);
     ~CVantorixWnd() override;
 
     // Creates the hidden window; the command line is acted on once initialisation has run
@@ -42,14 +46,15 @@ private:
     void OnDestroy();
     LRESULT OnCopyData(const COPYDATASTRUCT* cds);
     void OnCommand(int id);
-    void NewClient(int kind);
+    // Starts a client of `kind` whose view gets `commandLine` as its task parameters.
+    void NewClient(int kind, const std::string& commandLine);
     void TerminateClient(int index);
     void OnTerminateClient(WPARAM index, LPARAM serial);
     void OnCloseWindows(int filter);
     void OnRefreshWindowList();
     void OnActivateClient(int index);
     void OnSetMouseCursor(HWND window, bool force);
-    LRESULT OnGetHistoryData(size_t position, char* buffer);
+    void OnGetHistoryData(msg::HistoryRequest* request);
     LRESULT OnGetHistoryMenu(HMENU menu);
     LRESULT OnGetWindowListMenu(int askingIndex, HMENU menu);
     LRESULT OnGetWindowListCtrl(HWND list);
@@ -65,11 +70,16 @@ private:
     void ShowPlaceholder(const wchar_t* title);
     void ExitProgram();
 
+    [[nodiscard]] platform::ISettings& Settings() const { return *m_environment.settings; }
+    [[nodiscard]] int ReadInt(const platform::settings::IntKey& key) const;
+    [[nodiscard]] std::string ReadString(const platform::settings::StringKey& key) const;
+
+    const clientframe::ClientEnvironment
+        m_environment; // outlives every client thread (they end in OnDestroy)
     ClientRegistry m_registry;
     AddressHistory m_history;
     std::map<int, std::unique_ptr<clientframe::CSDIThread>> m_threads; // by client index
     std::string m_initialCommandLine;
-    std::string m_commandLine; // the line being acted on (a new client copies it)
     bool m_trayShown = false;
     bool m_terminateWithLastClient = false;
     bool m_schedulerEnabled = true;

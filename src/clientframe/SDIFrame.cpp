@@ -1,8 +1,9 @@
 #include "clientframe/SDIFrame.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "clientframe/TaskFinished.h"
 #include "platform/CommandLine.h"
+#include "platform/Trace.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
 #include "framework/Trace.h"
@@ -43,8 +44,8 @@ std::wstring MenuString(HMENU menu, UINT pos) {
 
 } // namespace
 
-CSDIFrame::CSDIFrame(app::ClientRecord record, HWND mainWindow)
-    : m_record(std::move(record)), m_mainWindow(mainWindow) {}
+CSDIFrame::CSDIFrame(ClientIdentity identity, HWND mainWindow, const ClientEnvironment& environment)
+    : m_record(identity), m_mainWindow(mainWindow), m_environment(environment) {}
 
 CSDIFrame::~CSDIFrame() {
     Destroy();
@@ -74,12 +75,9 @@ bool CSDIFrame::Create(const std::string& commandLine) {
         return false;
 
     // Placement: the kind's stored one (or its default), then the command line's corners.
-    auto* application = app::AppIfAny();
     std::vector<PlacementRect> screens = Screens();
     ScreenSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    WindowPlacement p = DefaultPlacement(m_record.kind);
-    if (application)
-        p = LoadWindowPlacement(application->Settings(), m_record.kind, commandLine, screens, screen);
+    const WindowPlacement p = LoadWindowPlacement(Settings(), m_record.kind, commandLine, screens, screen);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     wp.flags = static_cast<UINT>(p.flags);
@@ -101,7 +99,8 @@ bool CSDIFrame::Create(const std::string& commandLine) {
 }
 
 bool CSDIFrame::CreateView() {
-    m_view = CreateViewForKind(m_record.kind);
+    m_view = m_environment.createView ? m_environment.createView(m_record.kind)
+                                      : std::make_unique<CSDIView>(m_record.kind);
     if (!m_view->Create(*this, Hwnd(), kViewId)) {
         m_view.reset();
         return false;
@@ -221,14 +220,90 @@ void CSDIFrame::ReportTitle() {
     if (m_destroyed) return; // a frame on its way out sends nothing that carries pointers
     wchar_t text[512] = {};
     GetWindowTextW(Hwnd(), text, static_cast<int>(std::size(text)));
-    std::string title = fw::ToUtf8(text);
-    msg::SendWithData(m_mainWindow, msg::SetClientWindowTitle, static_cast<WPARAM>(m_record.index),
-                      reinterpret_cast<LPARAM>(title.c_str()));
+    const std::string title = fw::ToUtf8(text);
+    msg::TitleMessage::Send(m_mainWindow, title, static_cast<WPARAM>(m_record.index));
+}
+
+void CSDIFrame::PostToMain(UINT message, WPARAM wParam, LPARAM lParam, const char* what) const {
+    if (!m_mainWindow) return;
+    if (!PostMessageW(m_mainWindow, message, wParam, lParam))
+        VX_TRACE("CSDIFrame::PostToMain() (#%d: %s not posted, error %lu)", __LINE__, what,
+                 static_cast<unsigned long>(GetLastError()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view's host
+
+void CSDIFrame::SetTitle(std::string_view title) {
+    if (!Hwnd()) return;
+    SetWindowTextW(Hwnd(), fw::ToWide(title).c_str());
+    ReportTitle();
+}
+
+void CSDIFrame::TransformTo(int kind, std::string_view commandLine) {
+    const ClientKind* k = FindClientKind(kind);
+    if (!k || !k->transformCommand || !Hwnd()) return;
+    m_pendingCommandLine = std::string(commandLine);
+    // After the current message: the transform destroys the view that asked for it.
+    PostMessageW(Hwnd(), WM_COMMAND, static_cast<WPARAM>(k->transformCommand), 0);
+}
+
+void CSDIFrame::CloseClient() {
+    if (Hwnd()) PostMessageW(Hwnd(), WM_COMMAND, ID_FILE_CLOSE, 0);
+}
+
+void CSDIFrame::ReportBusy(bool busy) {
+    PostToMain(msg::SetClientActiveFlag, static_cast<WPARAM>(m_record.index), busy ? 1 : 0, "busy flag");
+}
+
+void CSDIFrame::FollowFocus() {
+    PostToMain(msg::SetMouseCursor, reinterpret_cast<WPARAM>(Hwnd()), 1, "mouse follows focus");
+}
+
+void CSDIFrame::AddHistory(std::string_view entry) {
+    if (m_destroyed || !m_mainWindow) return;
+    const std::string text(entry);
+    msg::AddHistoryMessage::Send(m_mainWindow, text);
+}
+
+std::optional<std::string> CSDIFrame::HistoryEntry(int position) {
+    if (m_destroyed || !m_mainWindow || position < 0) return std::nullopt;
+    msg::HistoryRequest request;
+    request.position = position;
+    msg::HistoryEntryMessage::Send(m_mainWindow, request);
+    if (!request.found) return std::nullopt;
+    return std::move(request.entry);
+}
+
+void CSDIFrame::ShowOptions(int page) {
+    PostToMain(msg::ShowOptions, static_cast<WPARAM>(page), 0, "options");
+}
+
+void CSDIFrame::StartClient(std::string_view commandLine) {
+    if (m_destroyed || !m_mainWindow) return;
+    const std::string line(commandLine);
+    msg::StartClientMessage::Send(m_mainWindow, line);
+}
+
+void CSDIFrame::QuitProgram() {
+    PostToMain(msg::QuitProgram, 0, 0, "quit");
+}
+
+void CSDIFrame::ReportTimeRun(bool started) {
+    PostToMain(started ? msg::StartTime : msg::EndTime, 0, 0, "time run");
+}
+
+void CSDIFrame::ReportTaskFinished(int taskNumber) {
+    LogTaskFinished(taskNumber);
+}
+
+void CSDIFrame::ReportTaskEvent(int taskNumber, std::string_view text) {
+    const std::string line(text);
+    LogTaskEvent(taskNumber, line.c_str());
 }
 
 void CSDIFrame::SavePlacement() const {
-    auto* application = app::AppIfAny();
-    if (!application || !Hwnd()) return;
+    if (!Hwnd()) return;
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
     if (!GetWindowPlacement(Hwnd(), &wp)) return;
@@ -243,7 +318,7 @@ void CSDIFrame::SavePlacement() const {
     p.maxY = wp.ptMaxPosition.y;
     p.normal = {wp.rcNormalPosition.left, wp.rcNormalPosition.top, wp.rcNormalPosition.right,
                 wp.rcNormalPosition.bottom};
-    SaveWindowPlacement(application->Settings(), m_record.kind, p);
+    SaveWindowPlacement(Settings(), m_record.kind, p);
 }
 
 bool CSDIFrame::PreTranslateMessage(MSG& msg) {
@@ -294,11 +369,10 @@ void CSDIFrame::OnCommand(int id) {
         return;
     }
     if (auto kind = KindOfNewCommand(id)) {
-        std::string line = NewClientCommandLine(*kind);
-        msg::SendWithData(m_mainWindow, msg::StartClient, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        StartClient(NewClientCommandLine(*kind));
         return;
     }
-    if (id >= app::kFirstWindowCommand && id <= app::kMoreWindowsCommand) {
+    if (id >= ID_WINDOW_CLIENT_FIRST && id <= ID_WINDOW_MORE) {
         post(msg::ActivateWindow, static_cast<WPARAM>(id), 0);
         return;
     }
@@ -307,13 +381,13 @@ void CSDIFrame::OnCommand(int id) {
         PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
         break;
     case ID_APP_EXIT:
-        PostThreadMessageW(GetWindowThreadProcessId(m_mainWindow, nullptr), WM_QUIT, 0, 0);
+        QuitProgram();
         break;
     case ID_WINDOW_CLOSE_ALL:
-        post(msg::CloseWindows, app::kCloseAll, 0);
+        post(msg::CloseWindows, kCloseAll, 0);
         break;
     case ID_WINDOW_CLOSE_CLIENTS:
-        post(msg::CloseWindows, app::kCloseAllButWindowList, 0);
+        post(msg::CloseWindows, kCloseAllButWindowList, 0);
         break;
     case ID_WINDOW_CLOSE_LIKE_THIS:
         post(msg::CloseWindows, static_cast<WPARAM>(m_record.kind), 0);

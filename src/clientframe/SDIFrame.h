@@ -1,14 +1,16 @@
 // A client's top-level frame: menu, accelerators, bars, status bar and one view, all of the
-// client's kind. It lives on the client's own thread; it talks to the main window only through
-// posted messages or sends with a time-out. "Transform to" changes the kind in place.
+// client's kind. It lives on the client's own thread and is its view's host: it and the main window
+// are the only places that know the main window's messages and how data travels with them (posted
+// numbers, or a typed payload sent and waited for). "Transform to" changes the kind in place.
 #pragma once
 
-#include "app/core/ClientRegistry.h"
+#include "clientframe/ClientEnvironment.h"
 #include "clientframe/SDIView.h"
 #include "framework/Window.h"
 #include "toolbars/QZFrameBars.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -16,7 +18,8 @@ namespace clientframe {
 
 class CSDIFrame final : public fw::CWindow, public IViewHost {
 public:
-    CSDIFrame(app::ClientRecord record, HWND mainWindow);
+    // `environment` must outlive the frame.
+    CSDIFrame(ClientIdentity identity, HWND mainWindow, const ClientEnvironment& environment);
     ~CSDIFrame() override;
 
     // Creates, places and shows the frame, hands the command line to the view and reports the
@@ -32,16 +35,30 @@ public:
     [[nodiscard]] int Kind() const { return m_record.kind; }
     [[nodiscard]] CSDIView* View() const { return m_view.get(); }
 
-    // What the view uses of its frame.
+    // What the view uses of its frame (IViewHost). The frame alone knows which main-window message
+    // each request becomes; a frame on its way out sends nothing that carries pointers.
     [[nodiscard]] HWND FrameWindow() const override { return Hwnd(); }
-    [[nodiscard]] HWND MainWindow() const override { return m_mainWindow; }
     [[nodiscard]] int ClientIndex() const override { return m_record.index; }
     [[nodiscard]] HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override;
-    void SetNextTransformCommandLine(std::string_view commandLine) override {
-        m_pendingCommandLine = std::string(commandLine);
+    void SetTitle(std::string_view title) override;
+    void TransformTo(int kind, std::string_view commandLine) override;
+    void CloseClient() override;
+    [[nodiscard]] platform::ISettings& Settings() const override { return *m_environment.settings; }
+    [[nodiscard]] const std::string& ProgramDirectory() const override {
+        return m_environment.programDirectory;
     }
+    void ReportBusy(bool busy) override;
+    void FollowFocus() override;
+    void AddHistory(std::string_view entry) override;
+    [[nodiscard]] std::optional<std::string> HistoryEntry(int position) override;
+    void ShowOptions(int page) override;
+    void StartClient(std::string_view commandLine) override;
+    void QuitProgram() override;
+    void ReportTimeRun(bool started) override;
+    void ReportTaskFinished(int taskNumber) override;
+    void ReportTaskEvent(int taskNumber, std::string_view text) override;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -57,14 +74,17 @@ private:
     void SavePlacement() const;
     void ApplyCommandLine(const std::string& commandLine);
     void ReportTitle();
+    // Posts to the main window; a post that fails (a full queue) is traced, never dropped unseen.
+    void PostToMain(UINT message, WPARAM wParam, LPARAM lParam, const char* what) const;
     void ToggleDropDown(bool first);
     void HookFieldContextMenus();
     void ShowAddressMenu(HWND field, POINT at);
     static LRESULT CALLBACK FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id,
                                           DWORD_PTR frame) noexcept;
 
-    app::ClientRecord m_record;
+    ClientIdentity m_record;
     HWND m_mainWindow;
+    const ClientEnvironment& m_environment;
     HMENU m_menu = nullptr;
     HACCEL m_accel = nullptr;
     HWND m_status = nullptr;

@@ -1,9 +1,9 @@
 #include "clientframe/SDIThread.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
 #include "clientframe/SDIFrame.h"
 #include "framework/Trace.h"
+#include "platform/Trace.h"
 
 #include <ole2.h>
 #include <process.h>
@@ -14,9 +14,10 @@ namespace {
 std::atomic<uintptr_t> g_nextSerial{1};
 }
 
-CSDIThread::CSDIThread(app::ClientRecord record, std::string commandLine, HWND mainWindow)
-    : m_record(std::move(record)), m_commandLine(std::move(commandLine)), m_mainWindow(mainWindow),
-      m_serial(g_nextSerial++) {}
+CSDIThread::CSDIThread(ClientIdentity identity, std::string commandLine, HWND mainWindow,
+                       const ClientEnvironment& environment)
+    : m_identity(identity), m_commandLine(std::move(commandLine)), m_mainWindow(mainWindow),
+      m_environment(environment), m_serial(g_nextSerial++) {}
 
 CSDIThread::~CSDIThread() = default;
 
@@ -85,15 +86,14 @@ int CSDIThread::Run() {
 
 bool CSDIThread::InitInstance() {
     VX_TRACE("CSDIThread::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
-    auto* application = app::AppIfAny();
-    if (!application || !application->NoOle()) {
+    if (!m_environment.noOle) {
         if (FAILED(OleInitialize(nullptr))) {
             VX_TRACE("CSDIThread::InitInstance() (#%d: Internal Error (AfxOleInit))", __LINE__);
             return false;
         }
         m_oleStarted = true;
     }
-    m_frame = std::make_unique<CSDIFrame>(m_record, m_mainWindow);
+    m_frame = std::make_unique<CSDIFrame>(m_identity, m_mainWindow, m_environment);
     if (!m_frame->Create(m_commandLine)) {
         VX_TRACE("CSDIThread::InitInstance() (#%d: Internal Error)", __LINE__);
         m_frame.reset();

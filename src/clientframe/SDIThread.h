@@ -3,7 +3,7 @@
 // ended (it posts TerminateClient as it exits) waits for it and deletes the object.
 #pragma once
 
-#include "app/core/ClientRegistry.h"
+#include "clientframe/ClientEnvironment.h"
 #include "framework/UniqueHandle.h"
 
 #include <atomic>
@@ -16,7 +16,9 @@ class CSDIFrame;
 
 class CSDIThread {
 public:
-    CSDIThread(app::ClientRecord record, std::string commandLine, HWND mainWindow);
+    // `environment` must outlive the thread.
+    CSDIThread(ClientIdentity identity, std::string commandLine, HWND mainWindow,
+               const ClientEnvironment& environment);
     ~CSDIThread();
     CSDIThread(const CSDIThread&) = delete;
     CSDIThread& operator=(const CSDIThread&) = delete;
@@ -31,7 +33,7 @@ public:
     bool PostThreadMsg(UINT msg, WPARAM wParam, LPARAM lParam) const;
     [[nodiscard]] HANDLE Handle() const { return m_thread.get(); }
     [[nodiscard]] DWORD ThreadId() const { return m_threadId; }
-    [[nodiscard]] int Index() const { return m_record.index; }
+    [[nodiscard]] int Index() const { return m_identity.index; }
     // A number no other thread object of this run has: the identity the thread reports as it ends.
     // (An address could already belong to a newer thread object when a late report arrives.)
     [[nodiscard]] uintptr_t Serial() const { return m_serial; }
@@ -42,9 +44,10 @@ private:
     bool InitInstance();
     void ExitInstance();
 
-    app::ClientRecord m_record; // the thread's own copy; the main window keeps the registry
+    ClientIdentity m_identity;
     std::string m_commandLine;
     HWND m_mainWindow;
+    const ClientEnvironment& m_environment;
     fw::UniqueKernelHandle m_thread;
     DWORD m_threadId = 0;
     fw::UniqueKernelHandle m_queueReady; // Start's event, set by the thread once its queue exists

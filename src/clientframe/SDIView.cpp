@@ -3,8 +3,7 @@
 // bar in SDIViewFields.cpp.
 #include "clientframe/SDIView.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
 #include "platform/GeneralSettings.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/MessageWindow.h"
@@ -12,6 +11,7 @@
 #include "clientframe/core/HistoryText.h"
 #include "framework/Controls.h"
 #include "framework/Utf.h"
+#include "platform/Trace.h"
 
 #include <commdlg.h>
 
@@ -26,12 +26,6 @@ constexpr wchar_t kViewClass[] = L"VantorixView";
 constexpr int kContextMenu = 204;
 constexpr int kTextLeftMargin = 4;
 constexpr int kTextTopMargin = 2;
-constexpr int kHistoryBufferBytes = 1000;
-
-int ReadSetting(const platform::settings::IntKey& key) {
-    auto* application = app::AppIfAny();
-    return application ? platform::settings::Read(application->Settings(), key) : key.def;
-}
 
 bool IsVisible(HWND hwnd) {
     return hwnd && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE);
@@ -48,8 +42,9 @@ CSDIView::~CSDIView() {
 
 bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
     m_host = &host;
-    m_addressFilter = ReadSetting(platform::settings::kAddressFilter) != 0;
-    m_horizontalScrollBar = ReadSetting(platform::settings::kHorizontalScrollBar) != 0;
+    m_addressFilter = platform::settings::Read(Settings(), platform::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar =
+        platform::settings::Read(Settings(), platform::settings::kHorizontalScrollBar) != 0;
     if (!RegisterWindowClass(kViewClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
         return false;
     return CreateEx(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
@@ -57,7 +52,7 @@ bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
 }
 
 void CSDIView::OnInitialUpdate() {
-    if (m_host) PostToMain(msg::SetMouseCursor, reinterpret_cast<WPARAM>(m_host->FrameWindow()), 1);
+    if (m_host) m_host->FollowFocus();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -163,8 +158,9 @@ void CSDIView::RunInBackground() {
 }
 
 void CSDIView::OnUpdateSettings() {
-    m_addressFilter = ReadSetting(platform::settings::kAddressFilter) != 0;
-    m_horizontalScrollBar = ReadSetting(platform::settings::kHorizontalScrollBar) != 0;
+    m_addressFilter = platform::settings::Read(Settings(), platform::settings::kAddressFilter) != 0;
+    m_horizontalScrollBar =
+        platform::settings::Read(Settings(), platform::settings::kHorizontalScrollBar) != 0;
     for (CMyRichEditCtrl* pane : {m_textPane.get(), m_secondText.get()})
         if (pane) pane->SetHorizontalScroll(m_horizontalScrollBar);
 }
@@ -197,10 +193,7 @@ std::string CSDIView::AddressText() const {
 
 void CSDIView::UpdateTitle() {
     if (!m_host) return;
-    std::string title = FrameTitle(m_kind, AddressText());
-    if (HWND frame = m_host->FrameWindow()) SetWindowTextW(frame, fw::ToWide(title).c_str());
-    SendToMain(msg::SetClientWindowTitle, static_cast<WPARAM>(m_host->ClientIndex()),
-               reinterpret_cast<LPARAM>(title.c_str()));
+    m_host->SetTitle(FrameTitle(m_kind, AddressText()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,27 +210,13 @@ void CSDIView::ShowError(std::string_view text) {
         VX_TRACE("CSDIView::ShowError() (#%d: Internal Error)", __LINE__);
 }
 
-void CSDIView::PostToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
-    if (HWND main = m_host ? m_host->MainWindow() : nullptr) PostMessageW(main, message, wParam, lParam);
-}
-
-LRESULT CSDIView::SendToMain(UINT message, WPARAM wParam, LPARAM lParam) const {
-    HWND main = m_host ? m_host->MainWindow() : nullptr;
-    if (!main) return 0;
-    return msg::SendWithData(main, message, wParam, lParam);
-}
-
 void CSDIView::AddHistoryData(std::string_view text) const {
-    std::string entry = NormaliseHistoryText(text);
-    SendToMain(msg::AddHistoryData, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+    if (m_host) m_host->AddHistory(NormaliseHistoryText(text));
 }
 
 std::string CSDIView::GetHistoryData(int position) const {
-    if (position < 0) return {};
-    char buffer[kHistoryBufferBytes] = {};
-    SendToMain(msg::GetHistoryData, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(buffer));
-    buffer[kHistoryBufferBytes - 1] = '\0';
-    return buffer;
+    if (position < 0 || !m_host) return {};
+    return m_host->HistoryEntry(position).value_or(std::string());
 }
 
 bool CSDIView::WriteFileHeader(HANDLE, std::string_view) {

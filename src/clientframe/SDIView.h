@@ -16,6 +16,7 @@
 #include "clientframe/ReportList.h"
 #include "clientframe/core/TargetSource.h"
 #include "framework/Window.h"
+#include "platform/Settings.h"
 
 #include <map>
 #include <memory>
@@ -25,13 +26,21 @@
 
 namespace clientframe {
 
-// What a view needs of the frame that holds it. CSDIFrame implements it; tests host a view in a
-// window of their own. All calls on the frame's thread.
+// A view's only way to reach the rest of the program: the frame around it and, through the frame,
+// the main window and the program's services. CSDIFrame implements it and alone knows how each
+// request travels to the main window (which messages, posted or sent, what payload); tests host a
+// view in a stand-in that records what the view asked for.
+//
+// Threads: every call is made on the view's own (client) thread. Calls that reach the main window
+// either post (and return at once) or send and wait until the main window has handled them; none
+// keeps a pointer to the caller's data after it returns.
 class IViewHost {
 public:
     virtual ~IViewHost() = default;
+
+    // ---- The frame around the view ---------------------------------------------------------
     [[nodiscard]] virtual HWND FrameWindow() const = 0;
-    [[nodiscard]] virtual HWND MainWindow() const = 0;
+    // The client's number (1 ... 255) in the main window's registry.
     [[nodiscard]] virtual int ClientIndex() const = 0;
     // An address-bar window by control id (the combo box or edit of a field, its label at id + 1,
     // the up-down of a spin field at id + 2); null when the bars have no such window.
@@ -40,10 +49,42 @@ public:
     virtual void SetFieldsEnabled(bool enabled) = 0;
     // The text of the frame's status bar.
     virtual void SetStatusText(std::string_view text) = 0;
-    // The task parameters the view of the frame's next transform gets (a view that turns its client
-    // into another kind and wants the new view to start at once). A host that never transforms
-    // ignores it.
-    virtual void SetNextTransformCommandLine(std::string_view) {}
+    // The frame's title, which the main window's menus and the Window List show as well.
+    virtual void SetTitle(std::string_view title) = 0;
+    // Turns this client into one of another kind whose view gets `commandLine` as its task
+    // parameters ("ICMP Statistics"). Carried out once the current message is handled, since it
+    // destroys the calling view.
+    virtual void TransformTo(int kind, std::string_view commandLine) = 0;
+    // Closes this client once the current message is handled (`Quit Client`).
+    virtual void CloseClient() = 0;
+
+    // ---- The program's services ------------------------------------------------------------
+    // The settings store. Safe from any thread.
+    [[nodiscard]] virtual platform::ISettings& Settings() const = 0;
+    // The directory data files and relative output files default to (ends in a backslash).
+    [[nodiscard]] virtual const std::string& ProgramDirectory() const = 0;
+
+    // ---- Reports and requests to the main window -------------------------------------------
+    // A run started (true) or ended (false).
+    virtual void ReportBusy(bool busy) = 0;
+    // The client has just been shown: with "Mouse Follows Focus" the pointer moves onto it.
+    virtual void FollowFocus() = 0;
+    // The shared address history: add an entry (already normalised); the entry at a position (0
+    // the newest; nothing past the end), whole however long it is.
+    virtual void AddHistory(std::string_view entry) = 0;
+    [[nodiscard]] virtual std::optional<std::string> HistoryEntry(int position) = 0;
+    // The options dialog, opened at a page (0: the first).
+    virtual void ShowOptions(int page) = 0;
+    // Starts another client from a command line ("Client=Finger?Address=host": New, "Use in").
+    virtual void StartClient(std::string_view commandLine) = 0;
+    // Ends the program (`Quit Vantorix`).
+    virtual void QuitProgram() = 0;
+    // A Time query started (true) or ended (false): the tray icon flashes meanwhile.
+    virtual void ReportTimeRun(bool started) = 0;
+    // The end of a scheduled run ("Task finished"), and other events of it ("Local clock
+    // synchronized with time server"), for the scheduler's event log.
+    virtual void ReportTaskFinished(int taskNumber) = 0;
+    virtual void ReportTaskEvent(int taskNumber, std::string_view text) = 0;
 };
 
 // Ids of the output panes, as the focused-control operation reports them.
@@ -178,6 +219,9 @@ protected:
     // ---- For derived views ----------------------------------------------------------------------
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     [[nodiscard]] IViewHost* Host() const noexcept { return m_host; }
+    // The program's settings store and data directory, through the host: valid from Create on.
+    [[nodiscard]] platform::ISettings& Settings() const { return m_host->Settings(); }
+    [[nodiscard]] const std::string& ProgramDirectory() const { return m_host->ProgramDirectory(); }
 
     // Output panes. The text pane exists unless CreateOutputPanes is overridden without it.
     [[nodiscard]] CMyRichEditCtrl* TextPane() noexcept { return m_textPane.get(); }
@@ -252,7 +296,8 @@ protected:
     void SetQueryList(std::string list) { m_queryList = std::move(list); }
     void ReadListsFromFields();
 
-    // The shared address history (the main window keeps it). The text is normalised first.
+    // The shared address history (the main window keeps it). The text is normalised first; an
+    // entry past the end reads as empty.
     void AddHistoryData(std::string_view text) const;
     [[nodiscard]] std::string GetHistoryData(int position) const;
 
@@ -282,10 +327,6 @@ protected:
     };
     [[nodiscard]] std::optional<SavePath> AskSavePath(const wchar_t* filter,
                                                       const wchar_t* defaultExtension = nullptr);
-
-    // Posts a message to the main window / sends one with the time-out (pointers may travel).
-    void PostToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
-    LRESULT SendToMain(UINT msg, WPARAM wParam, LPARAM lParam) const;
 
 private:
     void OnSize(int width, int height);
@@ -345,8 +386,5 @@ private:
 
 // The report of a results file that could not be written.
 [[nodiscard]] std::string CannotCreateFileText(std::string_view path);
-
-// The view class of a kind (CPingView for 151 ...).
-[[nodiscard]] std::unique_ptr<CSDIView> CreateViewForKind(int kind);
 
 } // namespace clientframe

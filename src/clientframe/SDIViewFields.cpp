@@ -5,7 +5,7 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
 #include "clientframe/core/AddressFilter.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ParameterLimits.h"

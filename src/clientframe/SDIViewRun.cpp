@@ -2,14 +2,9 @@
 // the view.
 #include "clientframe/SDIView.h"
 
-#include "resource.h"
-
-#include "app/TraceFile.h"
-
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/SystemTime.h"
 #include "platform/CommandLine.h"
-#include "clientframe/TaskFinished.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/OutputFileName.h"
 
@@ -68,7 +63,7 @@ void CSDIView::ApplyFieldKeys(const std::string& commandLine) {
 }
 
 std::string CSDIView::ExpandedOutputFile() const {
-    return ExpandOutputFileName(m_outputFile, app::LocalTimeNow());
+    return ExpandOutputFileName(m_outputFile, fw::LocalTimeNow());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -113,8 +108,7 @@ void CSDIView::OnEndQuery() {}
 // Go and Stop
 
 void CSDIView::SetBusy(bool busy) {
-    if (m_host)
-        PostToMain(msg::SetClientActiveFlag, static_cast<WPARAM>(m_host->ClientIndex()), busy ? 1 : 0);
+    if (m_host) m_host->ReportBusy(busy);
 }
 
 void CSDIView::Go() {
@@ -182,12 +176,9 @@ void CSDIView::Stop() {
     // Only the end of a run closes the client or the program, not a Stop pressed while idle.
     if (!wasRunning) return;
     if (m_quitVantorix) {
-        HWND main = m_host ? m_host->MainWindow() : nullptr;
-        DWORD mainThread = main ? GetWindowThreadProcessId(main, nullptr) : 0;
-        if (mainThread) PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+        if (m_host) m_host->QuitProgram();
     } else if (m_quitClient) {
-        if (HWND frame = m_host ? m_host->FrameWindow() : nullptr)
-            PostMessageW(frame, WM_COMMAND, ID_FILE_CLOSE, 0);
+        if (m_host) m_host->CloseClient();
     }
 }
 
@@ -198,7 +189,7 @@ void CSDIView::OnDestroy() {
     m_quitClient = false;
     Stop();
     m_lookup.Cancel();
-    if (m_schedulerTask != 0) LogTaskFinished(m_schedulerTask);
+    if (m_schedulerTask != 0 && m_host) m_host->ReportTaskFinished(m_schedulerTask);
 }
 
 } // namespace clientframe

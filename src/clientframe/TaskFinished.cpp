@@ -1,6 +1,6 @@
 #include "clientframe/TaskFinished.h"
 
-#include "app/Vantorix.h"
+#include "platform/Trace.h"
 
 #include <atomic>
 

@@ -1,7 +1,8 @@
-// The trace hook of the framework's catch-alls.
+// What the framework's catch-alls write to the program trace.
 #include "framework/Trace.h"
 
-#include <atomic>
+#include "platform/Trace.h"
+
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
@@ -13,8 +14,6 @@
 namespace fw {
 
 namespace {
-
-std::atomic<TraceHook> g_hook{nullptr};
 
 std::string TypeName(const std::type_info& type) {
 #if defined(__GNUC__)
@@ -32,10 +31,6 @@ std::string TypeName(const std::type_info& type) {
 
 } // namespace
 
-TraceHook SetTraceHook(TraceHook hook) noexcept {
-    return g_hook.exchange(hook);
-}
-
 std::string CaughtExceptionText() {
     try {
         throw;
@@ -47,14 +42,17 @@ std::string CaughtExceptionText() {
 }
 
 void TraceCaught(const char* where) noexcept {
-    TraceHook hook = g_hook.load();
-    if (!hook) return;
+    if (!platform::ProgramTraceOn()) return;
+    const char* place = where ? where : "";
     try {
-        const std::string text = std::string(where ? where : "") + ": caught " + CaughtExceptionText();
-        hook(text.c_str());
+        const std::string what = CaughtExceptionText();
+        platform::ProgramTrace("%s: caught %s", place, what.c_str());
     } catch (...) {
         // No memory even for the text: say at least where.
-        hook(where ? where : "");
+        try {
+            platform::ProgramTrace("%s: caught an exception", place);
+        } catch (...) {
+        }
     }
 }
 

@@ -1,8 +1,8 @@
 #include "icmp/ICMPThread.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
-#include "platform/TimeStamp.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
+#include "framework/SystemTime.h"
 #include "icmp/ICMPWnd.h"
 #include "framework/Trace.h"
 #include "platform/FileSystem.h"
@@ -45,25 +45,6 @@ DataFiller FillerFor(const std::string& setting, int dataLength) {
 }
 
 } // namespace
-
-void TraceMessage(const std::string& label, size_t length, const void* data) {
-    if (auto* application = app::AppIfAny(); application && application->NetworkTraceEnabled())
-        application->NetworkTrace(label.c_str(), length, data);
-}
-
-uint32_t ProgramClock() {
-    if (auto* application = app::AppIfAny()) return application->TimeStamp();
-    static const LONGLONG frequency = [] {
-        LARGE_INTEGER f{};
-        QueryPerformanceFrequency(&f);
-        return f.QuadPart;
-    }();
-    LARGE_INTEGER counter{};
-    if (frequency > 1000 && QueryPerformanceCounter(&counter))
-        return platform::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
-                                            static_cast<uint64_t>(frequency));
-    return platform::TicksToTimeStamp(GetTickCount());
-}
 
 CICMPThread::CICMPThread(EngineParameters parameters)
     : m_parameters(std::move(parameters)),
@@ -236,11 +217,12 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     r.elapsed = 0;
     r.data = m_dllData.data();
     if (!SendToView(msg::IcmpThreadSend, &r)) return;
-    TraceMessage(platform::Format("ICMP Message out (%s, ICMP.DLL)", DottedAddress(r.address).c_str()), used,
-                 m_dllData.data());
+    platform::NetworkTrace(
+        platform::Format("ICMP Message out (%s, ICMP.DLL)", DottedAddress(r.address).c_str()), used,
+        m_dllData.data());
 
     DWORD replies = 0, error = 0;
-    const uint32_t before = ProgramClock();
+    const uint32_t before = fw::ProgramClock();
     if (fits) {
         replies = m_icmpSendEcho(m_icmpHandle.get(), r.address.sin_addr.s_addr, m_dllData.data(),
                                  static_cast<WORD>(used), &options, m_dllReply.data(), kDllReplyBytes,
@@ -249,14 +231,14 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     } else {
         error = kIpPacketTooBig; // more than one echo request can carry; the row says so
     }
-    r.elapsed = ProgramClock() - before;
+    r.elapsed = fw::ProgramClock() - before;
 
     int received = 0;
     if (replies) {
         const auto* reply = reinterpret_cast<const ICMP_ECHO_REPLY*>(m_dllReply.data());
         received = std::min<int>(reply->DataSize + 28, static_cast<int>(kDllReplyBytes));
     }
-    TraceMessage("ICMP Message in (ICMP.DLL)", static_cast<size_t>(received), m_dllReply.data());
+    platform::NetworkTrace("ICMP Message in (ICMP.DLL)", static_cast<size_t>(received), m_dllReply.data());
     r.result = replies ? static_cast<int32_t>(replies) : static_cast<int32_t>(error);
     r.slot = taskKey;
     r.sequence = taskKey;

@@ -8,7 +8,7 @@
 // library loaded at run time; IcmpSendEcho blocks, so one echo at a time).
 //
 // Threads: the view's thread creates, starts, posts to, quits and deletes the engine; everything
-// else runs on the engine thread. The two meet only through the messages of app/Messages.h: the view
+// else runs on the engine thread. The two meet only through the messages of clientframe/Messages.h: the view
 // posts msg::IcmpThreadStart to the thread, the engine sends the view msg::IcmpThreadVerify,
 // GetData, Send, Receive and Error with the 5000 ms time-out and goes on only on a 0 answer. The
 // record it sends lives in the engine and is valid only during that send.
@@ -24,11 +24,6 @@
 #include <vector>
 
 namespace icmp {
-
-// The program clock (100-microsecond units, 32 bits, wrapping); any thread.
-[[nodiscard]] uint32_t ProgramClock();
-// One network-trace entry when packet tracing is on; any thread.
-void TraceMessage(const std::string& label, size_t length, const void* data);
 
 // What the engine and the view exchange for each echo.
 struct ICMPEchoRecord {

@@ -2,8 +2,8 @@
 // results files are in ICMPViewList.cpp.
 #include "icmp/ICMPView.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/TargetInput.h"
 #include "icmp/core/EchoReply.h"
@@ -128,9 +128,7 @@ bool CICMPView::ICMPStartup() {
     p.mode = m_mode == IcmpMode::TraceRoute ? EngineMode::TraceRoute : EngineMode::Ping;
     p.timeoutSeconds = Timeout();
     p.dataLength = PacketSize();
-    auto* application = app::AppIfAny();
-    p.dataFiller =
-        application ? application->Settings().GetString("Settings", "ICMP Data Filler", "0xAA") : "0xAA";
+    p.dataFiller = Settings().GetString("Settings", "ICMP Data Filler", "0xAA");
     p.dontFragment = m_options.dontFragment;
     auto engine = std::make_unique<CICMPThread>(std::move(p));
     if (!engine->Start(m_options.backgroundPriority ? THREAD_PRIORITY_LOWEST
@@ -303,7 +301,7 @@ void CICMPView::StartTask(Task& taskIn) {
         return;
     }
     SetStatusText(platform::Format("Waiting for %d ms", Delay()));
-    task->delayStart = ProgramClock();
+    task->delayStart = fw::ProgramClock();
     task->delayPending = true;
 }
 
@@ -366,7 +364,7 @@ void CICMPView::ICMPStatistics(Task& task) {
 
 void CICMPView::OnTimer() {
     if (!m_runActive) return;
-    const uint32_t now = ProgramClock();
+    const uint32_t now = fw::ProgramClock();
     const uint32_t delayUnits = static_cast<uint32_t>(Delay()) * 10u;
     const uint32_t timeoutUnits = static_cast<uint32_t>(Timeout()) * 10000u;
     // A copy: a time-out may end tasks and start new ones.
@@ -417,7 +415,7 @@ LRESULT CICMPView::OnICMPThreadSend(ICMPEchoRecord& r) {
     SetStatusText(
         SentStatusText(m_mode, task->address, NumberOf(*task), SeveralHosts(), task->sent, Packets()));
     task->awaitingReply = true;
-    task->sendTime = ProgramClock();
+    task->sendTime = fw::ProgramClock();
     return 0;
 }
 
@@ -563,8 +561,7 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: {
         m_viewDestroying = true;
         if (m_settingsLoaded) {
-            if (auto* application = app::AppIfAny())
-                SaveIcmpSettings(application->Settings(), m_mode, CurrentSettings());
+            SaveIcmpSettings(Settings(), m_mode, CurrentSettings());
         }
         SaveColumns(m_wasMaximized);
         LRESULT result = CSDIView::WindowProc(message, wParam, lParam);

@@ -5,7 +5,7 @@
 // supplies its settings and the parameter lines of its results-file header.
 //
 // Threads: all of it runs on the client's thread. The engine thread reaches it only through the
-// synchronous messages of app/Messages.h, each checked against the current engine, so an engine of
+// synchronous messages of clientframe/Messages.h, each checked against the current engine, so an engine of
 // an earlier run changes nothing.
 #pragma once
 

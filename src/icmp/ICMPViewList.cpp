@@ -5,9 +5,10 @@
 #include "resource.h"
 #include "icmp/core/ReplyTexts.h"
 
-#include "app/Messages.h"
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/SystemTime.h"
+#include "framework/FileWrite.h"
+#include "platform/Trace.h"
 #include "platform/SocketErrors.h"
 #include "platform/TraceFormat.h"
 #include "clientframe/core/ClientKinds.h"
@@ -67,11 +68,8 @@ void CICMPView::LayoutPanes(int width, int height) {
 void CICMPView::LoadColumns(bool reset) {
     clientframe::CReportList* list = ReportList(1);
     if (!list) return;
-    auto* application = app::AppIfAny();
     const std::string key = ColumnsKey(m_options.mode, FrameMaximized());
-    const std::string value = application ? application->Settings().GetString(SectionOf(m_mode), key,
-                                                                              DefaultColumns(m_options.mode))
-                                          : DefaultColumns(m_options.mode);
+    const std::string value = Settings().GetString(SectionOf(m_mode), key, DefaultColumns(m_options.mode));
     std::vector<const char*> titles;
     for (int c = 0; c < ColumnCountOf(m_options.mode); ++c)
         titles.push_back(ColumnTitle(c));
@@ -82,10 +80,8 @@ void CICMPView::LoadColumns(bool reset) {
 
 void CICMPView::SaveColumns(bool maximized) {
     clientframe::CReportList* list = ReportList(1);
-    auto* application = app::AppIfAny();
-    if (!list || !application || list->ColumnCount() == 0) return;
-    application->Settings().WriteString(SectionOf(m_mode), ColumnsKey(m_options.mode, maximized),
-                                        list->ColumnLayout());
+    if (!list || list->ColumnCount() == 0) return;
+    Settings().WriteString(SectionOf(m_mode), ColumnsKey(m_options.mode, maximized), list->ColumnLayout());
 }
 
 std::optional<size_t> CICMPView::RowOf(uint32_t key) const {
@@ -329,7 +325,7 @@ void CICMPView::OnHostByName(const hostent* host, int error) {
 void CICMPView::OnInitialUpdate() {
     CSDIView::OnInitialUpdate();
     IcmpSettings s;
-    if (auto* application = app::AppIfAny()) s = LoadIcmpSettings(application->Settings(), m_mode);
+    s = LoadIcmpSettings(Settings(), m_mode);
     SetHostList(s.hostList);
     UpdateAddressLists(false);
     ApplySettings(s);
@@ -448,8 +444,7 @@ bool CICMPView::OnViewCommand(int id) {
     case ID_ICMP_STATISTICS:
         if (idle && Host()) {
             // The NetInfo view that takes this client's place shows the ICMP counters at once.
-            Host()->SetNextTransformCommandLine("Activate=TRUE?Info=ICMP Statistics");
-            PostMessageW(Host()->FrameWindow(), WM_COMMAND, ID_TRANSFORM_NETINFO, 0);
+            Host()->TransformTo(clientframe::kNetInfo, "Activate=TRUE?Info=ICMP Statistics");
         }
         return true;
     case ID_VIEW_NORMAL:
@@ -511,12 +506,12 @@ void CICMPView::UpdateMenuPopup(HMENU popup) {
 
 std::string CICMPView::ResultsHeader(ResultsFormat format) const {
     const std::vector<std::string> lines = HeaderParameterLines();
-    return ResultsFileHeader(platform::FileHeader(app::LocalTimeNow(), SectionOf(m_mode)), lines, format,
+    return ResultsFileHeader(platform::FileHeader(fw::LocalTimeNow(), SectionOf(m_mode)), lines, format,
                              m_options.mode);
 }
 
 bool CICMPView::WriteFileHeader(HANDLE file, std::string_view) {
-    return app::WriteAll(file, ResultsHeader(ResultsFormat::Text));
+    return fw::WriteAll(file, ResultsHeader(ResultsFormat::Text));
 }
 
 bool CICMPView::SaveResults(const std::string& path, ResultsFormat format) {

@@ -1,7 +1,8 @@
 #include "icmp/ICMPWnd.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/SystemTime.h"
+#include "platform/Trace.h"
 #include "platform/SocketErrors.h"
 #include "platform/Text.h"
 
@@ -93,12 +94,12 @@ int CICMPWnd::Start(uint32_t taskKey) {
     char dotted[16] = {};
     const auto* b = reinterpret_cast<const uint8_t*>(&r.address.sin_addr);
     snprintf(dotted, sizeof(dotted), "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-    TraceMessage(platform::Format("ICMP Message out (%s, Raw Sockets)", dotted), m_packet.size(),
-                 m_packet.data());
+    platform::NetworkTrace(platform::Format("ICMP Message out (%s, Raw Sockets)", dotted), m_packet.size(),
+                           m_packet.data());
 
     r.address.sin_family = AF_INET;
     r.address.sin_port = 0;
-    m_table.MarkSent(taskKey, ProgramClock());
+    m_table.MarkSent(taskKey, fw::ProgramClock());
     const int sent = sendto(m_socket.get(), reinterpret_cast<const char*>(m_packet.data()),
                             static_cast<int>(m_packet.size()), 0,
                             reinterpret_cast<const sockaddr*>(&r.address), sizeof(r.address));
@@ -124,10 +125,10 @@ LRESULT CICMPWnd::OnUDPSelect(WPARAM socketHandle, LPARAM event) {
     const int n =
         recvfrom(m_socket.get(), reinterpret_cast<char*>(m_receive.data()),
                  static_cast<int>(m_receive.size()), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    const uint32_t now = ProgramClock();
+    const uint32_t now = fw::ProgramClock();
     if (n == SOCKET_ERROR || n <= 0) return 0;
     const std::span<const uint8_t> datagram(m_receive.data(), static_cast<size_t>(n));
-    TraceMessage("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
+    platform::NetworkTrace("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
 
     const EchoMatch match = m_table.GetMessageIndex(datagram, now);
     if (!match.Matched()) return 0;

@@ -1,6 +1,6 @@
 #include "icmp/MibCounters.h"
 
-#include "app/Vantorix.h"
+#include "platform/Trace.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
 

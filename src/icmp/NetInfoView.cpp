@@ -2,8 +2,8 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
 #include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ColumnWidths.h"
@@ -23,14 +23,13 @@ const char* SourceName(icmp::CounterSource source) {
 
 } // namespace
 
-CNetInfoView::CNetInfoView(const wchar_t* library) : CSDIView(clientframe::kNetInfo), m_counters(library) {
-    if (auto* application = app::AppIfAny())
-        m_gridLines = application->Settings().GetInt(kSection, "Grid Lines", 0) != 0;
-}
+CNetInfoView::CNetInfoView(const wchar_t* library) : CSDIView(clientframe::kNetInfo), m_counters(library) {}
 
 CNetInfoView::~CNetInfoView() = default;
 
 bool CNetInfoView::CreateOutputPanes() {
+    // The first moment the view has its host, and so the settings.
+    m_gridLines = Settings().GetInt(kSection, "Grid Lines", 0) != 0;
     clientframe::CReportList* list = CreateReportList(1);
     if (!list) return false;
     // A line under the list says why a query found no counters.
@@ -81,21 +80,18 @@ void CNetInfoView::SelectGroup(icmp::InfoGroup group) {
 void CNetInfoView::LoadColumns() {
     clientframe::CReportList* list = ReportList(1);
     if (!list) return;
-    auto* application = app::AppIfAny();
     const char* defaults = icmp::InfoDefaultColumns(m_group);
     const std::string key = clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), FrameMaximized());
-    const std::string value =
-        application ? application->Settings().GetString(kSection, key, defaults) : defaults;
+    const std::string value = Settings().GetString(kSection, key, defaults);
     list->SetColumnLayout(icmp::InfoColumnTitles(m_group), value, true);
     m_columnsLoaded = true;
 }
 
 void CNetInfoView::SaveColumns(bool maximized) {
     clientframe::CReportList* list = ReportList(1);
-    auto* application = app::AppIfAny();
-    if (!list || !application || !m_columnsLoaded || list->ColumnCount() == 0) return;
-    application->Settings().WriteString(
-        kSection, clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized), list->ColumnLayout());
+    if (!list || !m_columnsLoaded || list->ColumnCount() == 0) return;
+    Settings().WriteString(kSection, clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), maximized),
+                           list->ColumnLayout());
 }
 
 void CNetInfoView::SwitchColumns(icmp::InfoGroup group) {
@@ -212,8 +208,7 @@ void CNetInfoView::UpdateMenuPopup(HMENU popup) {
 LRESULT CNetInfoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
         SaveColumns(FrameMaximized());
-        if (auto* application = app::AppIfAny())
-            application->Settings().WriteInt(kSection, "Grid Lines", m_gridLines ? 1 : 0);
+        Settings().WriteInt(kSection, "Grid Lines", m_gridLines ? 1 : 0);
     }
     return CSDIView::WindowProc(message, wParam, lParam);
 }

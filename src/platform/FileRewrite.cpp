@@ -39,7 +39,7 @@ intptr_t CreateForWriting(const std::string& path) {
     return reinterpret_cast<intptr_t>(h);
 }
 
-bool WriteAll(intptr_t file, std::string_view bytes) {
+bool WriteEveryByte(intptr_t file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20));
         DWORD written = 0;
@@ -70,7 +70,7 @@ intptr_t CreateForWriting(const std::string& path) {
     return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
-bool WriteAll(intptr_t file, std::string_view bytes) {
+bool WriteEveryByte(intptr_t file, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(static_cast<int>(file), bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
@@ -107,6 +107,10 @@ bool Replace(const std::string& from, const std::string& to) {
 constexpr intptr_t kNoFile = -1;
 
 } // namespace
+
+bool WriteAll(intptr_t file, std::string_view bytes) {
+    return WriteEveryByte(file, bytes);
+}
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     const intptr_t file = CreateForWriting(path);

@@ -11,6 +11,11 @@
 
 namespace platform {
 
+// Writes every byte to an open file (a HANDLE on Windows, a file descriptor elsewhere: what
+// ReplacementFile::NativeHandle gives); false on any failed or short write. The one such loop of
+// the program: the rewrite below, the trace files, the event log and the results-file headers.
+[[nodiscard]] bool WriteAll(intptr_t file, std::string_view bytes);
+
 // The whole file, or nothing when it cannot be opened or read.
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 

@@ -1,7 +1,6 @@
 #include "portscanner/OptionPage03.h"
 
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "framework/SystemTime.h"
 #include "framework/Trace.h"
 #include "framework/Utf.h"
 #include "platform/FileSystem.h"
@@ -17,12 +16,6 @@ COptionPage03::COptionPage03(std::string configPath) : m_path(std::move(configPa
 
 COptionPage03::~COptionPage03() {
     if (m_hwnd && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
-}
-
-std::string COptionPage03::ConfiguredPath() {
-    auto* application = app::AppIfAny();
-    if (!application) return kConfigFileName;
-    return ConfigFilePath(application->Settings(), application->ProgramDirectory());
 }
 
 HWND COptionPage03::Create(HWND parent) {
@@ -214,7 +207,7 @@ void COptionPage03::OnCommand(int id, int code) {
 void COptionPage03::Save(bool remove) {
     std::optional<std::string> text = ReadFile();
     if (!text) return; // a file that cannot be read is never replaced
-    const RewriteResult r = RewriteConfig(*text, Typed(), remove, app::LocalTimeNow());
+    const RewriteResult r = RewriteConfig(*text, Typed(), remove, fw::LocalTimeNow());
     if (!r.error.empty()) {
         SetItemText(IDC_PSCFG_HINT, r.error);
         return;

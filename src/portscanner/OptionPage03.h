@@ -19,7 +19,7 @@
 
 class COptionPage03 {
 public:
-    // `configPath`: the file to edit (the PortScanner "Data File" setting).
+    // `configPath`: the file to edit (the PortScanner "Data File" setting, ConfigFilePath).
     explicit COptionPage03(std::string configPath);
     ~COptionPage03();
     COptionPage03(const COptionPage03&) = delete;
@@ -31,9 +31,6 @@ public:
     // The dialog procedure. A property sheet hosting the page sets PROPSHEETPAGEW::lParam to the
     // object.
     static INT_PTR CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-
-    // The path of the file the page edits, read from the settings (or the program directory).
-    [[nodiscard]] static std::string ConfiguredPath();
 
 private:
     struct CreateParams {

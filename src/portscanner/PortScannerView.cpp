@@ -4,9 +4,10 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
+#include "platform/Trace.h"
 #include "platform/CommandLine.h"
 #include "platform/TraceFormat.h"
 #include "clientframe/core/ClientKinds.h"
@@ -27,16 +28,6 @@ using clientframe::kTimeoutField;
 
 constexpr int kColumnCount = 6;
 constexpr int kDefaultWidths[kColumnCount] = {100, 150, 40, 60, 120, 129};
-
-platform::ISettings* AppSettings() {
-    auto* application = app::AppIfAny();
-    return application ? &application->Settings() : nullptr;
-}
-
-std::string ProgramDirectory() {
-    auto* application = app::AppIfAny();
-    return application ? application->ProgramDirectory() : std::string();
-}
 
 // "100;150;40;..." -> widths; a missing or unreadable entry keeps its default.
 std::array<int, kColumnCount> ParseWidths(std::string_view text) {
@@ -62,24 +53,9 @@ void RememberInList(clientframe::IViewHost* host, int field, const std::string& 
     SetWindowTextW(combo, wide.c_str());
 }
 
-bool WriteAllBytes(HANDLE file, std::string_view bytes) {
-    DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size();
-}
-
 } // namespace
 
 CPortScannerView::CPortScannerView() : CSDIView(clientframe::kPortScanner) {
-    if (platform::ISettings* s = AppSettings()) {
-        m_settings = LoadScannerSettings(*s);
-        m_config.SetPath(ConfigFilePath(*s, ProgramDirectory()));
-    } else {
-        m_config.SetPath(ProgramDirectory() + kConfigFileName);
-    }
-    m_run = m_settings;
-    SetHostList(m_settings.hostList);
-    SetQueryList(m_settings.queryList);
     SetClearOutputOnGo(true);
 }
 
@@ -93,6 +69,12 @@ CPortScannerView::~CPortScannerView() {
 // Panes, settings, menus
 
 bool CPortScannerView::CreateOutputPanes() {
+    // The first moment the view has its host, and so the settings; the columns need them.
+    m_settings = LoadScannerSettings(CSDIView::Settings());
+    m_config.SetPath(ConfigFilePath(CSDIView::Settings(), ProgramDirectory()));
+    m_run = m_settings;
+    SetHostList(m_settings.hostList);
+    SetQueryList(m_settings.queryList);
     clientframe::CReportList* list = CreateReportList(1);
     if (!list) return false;
     const std::array<int, kColumnCount> widths = ParseWidths(m_settings.columns);
@@ -155,12 +137,11 @@ std::string CPortScannerView::ColumnWidths() const {
 
 void CPortScannerView::OnUpdateSettings() {
     CSDIView::OnUpdateSettings();
-    if (platform::ISettings* s = AppSettings()) m_config.SetPath(ConfigFilePath(*s, ProgramDirectory()));
+    m_config.SetPath(ConfigFilePath(CSDIView::Settings(), ProgramDirectory()));
 }
 
 void CPortScannerView::SaveSettings() {
-    platform::ISettings* s = AppSettings();
-    if (!s) return;
+    platform::ISettings* s = &CSDIView::Settings();
     ScannerSettings values = m_settings;
     if (m_taskParametersGiven) {
         // A scheduled run's parameters are for that run; the user's own values stay.
@@ -276,13 +257,13 @@ std::string CPortScannerView::ResultText(portscanner::OutputType type) const {
 }
 
 std::string CPortScannerView::ReportText(portscanner::OutputType type, std::string_view title) const {
-    return platform::FileHeader(app::LocalTimeNow(), title) + FormatReportParameters(m_report, type) +
+    return platform::FileHeader(fw::LocalTimeNow(), title) + FormatReportParameters(m_report, type) +
            ResultText(type);
 }
 
 bool CPortScannerView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteAllBytes(file, platform::FileHeader(app::LocalTimeNow(), title) +
-                                   FormatReportParameters(m_report, portscanner::OutputType::Text));
+    return fw::WriteAll(file, platform::FileHeader(fw::LocalTimeNow(), title) +
+                                  FormatReportParameters(m_report, portscanner::OutputType::Text));
 }
 
 void CPortScannerView::WriteOutputFile() {

@@ -3,8 +3,8 @@
 // name, address and service lookups of the ports that answered.
 #include "portscanner/PortScannerView.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -400,11 +400,10 @@ void CPortScannerView::SetCell(const ScanTask& task, int column, const std::stri
 }
 
 void CPortScannerView::Trace(const char* direction, const ScanTask& task, const char* bytes, size_t length) {
-    auto* application = app::AppIfAny();
-    if (!application || !application->NetworkTraceEnabled()) return;
+    if (!platform::NetworkTraceOn()) return;
     const std::string label =
         platform::Format("%s Message %s port %d", task.tcp ? "TCP" : "UDP", direction, task.port);
-    application->NetworkTrace(label.c_str(), length, bytes);
+    platform::NetworkTrace(label.c_str(), length, bytes);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 
 #include "resource.h"
 
-#include "app/Vantorix.h"
-#include "app/TraceFile.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 
 CFingerView::CFingerView() : CSocketView(clientframe::kFinger) {}
@@ -15,18 +15,15 @@ CFingerView::~CFingerView() {
 
 void CFingerView::OnInitialUpdate() {
     CSocketView::OnInitialUpdate();
-    if (auto* application = app::AppIfAny()) {
-        query::FingerSettings s = query::LoadFingerSettings(application->Settings());
-        m_verbose = s.verbose;
-        ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
-        ReadCommonSettings("Finger");
-        m_loaded = true;
-    }
+    query::FingerSettings s = query::LoadFingerSettings(Settings());
+    m_verbose = s.verbose;
+    ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
+    ReadCommonSettings("Finger");
+    m_loaded = true;
 }
 
 void CFingerView::SaveSettings() {
-    auto* application = app::AppIfAny();
-    if (!application || !m_loaded) return;
+    if (!m_loaded) return;
     ReadListsFromFields();
     query::FingerSettings s;
     s.hostList = HostList();
@@ -34,7 +31,7 @@ void CFingerView::SaveSettings() {
     s.verbose = m_verbose;
     s.clearOutput = ClearOutputOnGo();
     s.sessionHeader = SessionHeader();
-    query::SaveFingerSettings(application->Settings(), s);
+    query::SaveFingerSettings(Settings(), s);
 }
 
 void CFingerView::Go() {
@@ -64,9 +61,9 @@ void CFingerView::ProcessCommandLine(const std::string& commandLine) {
 }
 
 bool CFingerView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteBytes(file, query::FingerFileHeader(app::LocalTimeNow(), title,
-                                                    FieldText(clientframe::kServerField),
-                                                    FieldText(clientframe::kQueryField), m_verbose));
+    return fw::WriteAll(file, query::FingerFileHeader(fw::LocalTimeNow(), title,
+                                                      FieldText(clientframe::kServerField),
+                                                      FieldText(clientframe::kQueryField), m_verbose));
 }
 
 bool CFingerView::OnViewCommand(int id) {

@@ -1,8 +1,8 @@
 // Reading the wall clock, local calendar conversion, and the seam every clock change goes through.
 #include "query/LocalClock.h"
 
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "framework/SystemTime.h"
+#include "platform/Trace.h"
 
 #include <atomic>
 
@@ -62,7 +62,7 @@ LocalCalendar MachineLocalCalendar() {
     return [](int64_t seconds) -> std::optional<std::tm> {
         SYSTEMTIME st{};
         if (!LocalSystemTime(WallTime{seconds, 0}, st)) return std::nullopt;
-        return app::TmFromSystemTime(st);
+        return fw::TmFromSystemTime(st);
     };
 }
 

@@ -3,8 +3,8 @@
 // file. Views, settings, menus and saving are in NSLookUpViewPanes.cpp.
 #include "query/NSLookUpView.h"
 
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 #include "platform/Text.h"
 #include "query/core/DnsTypes.h"
@@ -334,5 +334,5 @@ query::NSLookUpHeaderInfo CNSLookUpView::HeaderInfo() const {
 }
 
 bool CNSLookUpView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteBytes(file, query::NSLookUpFileHeader(app::LocalTimeNow(), title, HeaderInfo()));
+    return fw::WriteAll(file, query::NSLookUpFileHeader(fw::LocalTimeNow(), title, HeaderInfo()));
 }

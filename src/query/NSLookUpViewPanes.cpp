@@ -4,7 +4,6 @@
 
 #include "resource.h"
 
-#include "app/Vantorix.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ColumnWidths.h"
 #include "framework/Utf.h"
@@ -35,20 +34,16 @@ void CNSLookUpView::OnInitialUpdate() {
     CSocketView::OnInitialUpdate();
     CreateLists();
     FillTypeBox();
-    if (auto* application = app::AppIfAny()) {
-        query::NSLookUpSettings s = query::LoadNSLookUpSettings(application->Settings());
-        m_verbose = s.verbose;
-        m_recursionDesired = s.recursionDesired;
-        m_gridLines = s.gridLines;
-        m_view = s.view;
-        SetProtocol(s.protocol);
-        ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
-        SelectType(s.typeOfSearch);
-        ReadCommonSettings("NSLookUp");
-        m_loaded = true;
-    } else {
-        SelectType(m_typeOfSearch);
-    }
+    query::NSLookUpSettings s = query::LoadNSLookUpSettings(Settings());
+    m_verbose = s.verbose;
+    m_recursionDesired = s.recursionDesired;
+    m_gridLines = s.gridLines;
+    m_view = s.view;
+    SetProtocol(s.protocol);
+    ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
+    SelectType(s.typeOfSearch);
+    ReadCommonSettings("NSLookUp");
+    m_loaded = true;
     ApplyGridLines();
     ShowView(m_view);
     EnableServerBox(false);
@@ -56,12 +51,9 @@ void CNSLookUpView::OnInitialUpdate() {
 
 void CNSLookUpView::CreateLists() {
     const bool maximized = FrameMaximized();
-    auto* application = app::AppIfAny();
     auto widths = [&](int which, const char* defaults) {
-        std::string stored = application
-                                 ? application->Settings().GetString(
-                                       "NSLookUp", clientframe::ColumnsKey(which, maximized), defaults)
-                                 : defaults;
+        std::string stored =
+            Settings().GetString("NSLookUp", clientframe::ColumnsKey(which, maximized), defaults);
         return query::ParseColumnWidths(stored, defaults);
     };
     if (clientframe::CReportList* list = CreateReportList(1); list && list->ColumnCount() == 0) {
@@ -77,8 +69,7 @@ void CNSLookUpView::CreateLists() {
 }
 
 void CNSLookUpView::SaveSettings() {
-    auto* application = app::AppIfAny();
-    if (!application || !m_loaded) return;
+    if (!m_loaded) return;
     ReadListsFromFields();
     query::NSLookUpSettings s;
     s.hostList = HostList();
@@ -91,13 +82,13 @@ void CNSLookUpView::SaveSettings() {
     s.recursionDesired = m_recursionDesired;
     s.gridLines = m_gridLines;
     s.view = m_view;
-    query::SaveNSLookUpSettings(application->Settings(), s);
+    query::SaveNSLookUpSettings(Settings(), s);
     const bool maximized = FrameMaximized();
     for (int which : {1, 2}) {
         const clientframe::CReportList* list = ReportList(which);
         if (list && list->ColumnCount() > 0)
-            application->Settings().WriteString("NSLookUp", clientframe::ColumnsKey(which, maximized),
-                                                list->ColumnLayout());
+            Settings().WriteString("NSLookUp", clientframe::ColumnsKey(which, maximized),
+                                   list->ColumnLayout());
     }
 }
 

@@ -1,8 +1,8 @@
 // The Quote of the Day client: its settings, task keys and results-file lines.
 #include "query/QoDView.h"
 
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 #include "query/core/TextClients.h"
 
@@ -18,25 +18,22 @@ CQoDView::~CQoDView() {
 
 void CQoDView::OnInitialUpdate() {
     CSocketView::OnInitialUpdate();
-    if (auto* application = app::AppIfAny()) {
-        query::QoDSettings s = query::LoadQoDSettings(application->Settings());
-        SetProtocol(s.protocol);
-        ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
-        ReadCommonSettings("QoD");
-        m_loaded = true;
-    }
+    query::QoDSettings s = query::LoadQoDSettings(Settings());
+    SetProtocol(s.protocol);
+    ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
+    ReadCommonSettings("QoD");
+    m_loaded = true;
 }
 
 void CQoDView::SaveSettings() {
-    auto* application = app::AppIfAny();
-    if (!application || !m_loaded) return;
+    if (!m_loaded) return;
     ReadListsFromFields();
     query::QoDSettings s;
     s.hostList = HostList();
     s.clearOutput = ClearOutputOnGo();
     s.sessionHeader = SessionHeader();
     s.protocol = Protocol();
-    query::SaveQoDSettings(application->Settings(), s);
+    query::SaveQoDSettings(Settings(), s);
 }
 
 void CQoDView::Go() {
@@ -56,8 +53,8 @@ void CQoDView::ProcessCommandLine(const std::string& commandLine) {
 }
 
 bool CQoDView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteBytes(file,
-                      query::QoDFileHeader(app::LocalTimeNow(), title, FieldText(clientframe::kServerField)));
+    return fw::WriteAll(
+        file, query::QoDFileHeader(fw::LocalTimeNow(), title, FieldText(clientframe::kServerField)));
 }
 
 int CQoDView::OnSend(char* out) {

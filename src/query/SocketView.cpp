@@ -4,8 +4,8 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/Vantorix.h"
+#include "clientframe/Messages.h"
+#include "platform/Trace.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -62,16 +62,6 @@ CSocketView::~CSocketView() {
     Destroy();
     m_session.End();
     CloseResultsFile();
-}
-
-bool CSocketView::WriteBytes(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes.remove_prefix(written);
-    }
-    return true;
 }
 
 bool CSocketView::IsUnattended() const {
@@ -250,9 +240,7 @@ void CSocketView::SessionReceived(const char* data, int length) {
 }
 
 void CSocketView::SessionTraffic(const char* label, const char* data, int length) {
-    auto* application = app::AppIfAny();
-    if (application && application->NetworkTraceEnabled())
-        application->NetworkTrace(label, static_cast<size_t>(length), data);
+    if (platform::NetworkTraceOn()) platform::NetworkTrace(label, static_cast<size_t>(length), data);
 }
 
 void CSocketView::SessionFailed(const char* function, int error) {
@@ -315,8 +303,7 @@ void CSocketView::OpenResultsFile() {
     CloseResultsFile();
     std::string path = ExpandedOutputFile();
     if (path.empty()) return;
-    if (!IsAbsolutePath(path))
-        if (auto* application = app::AppIfAny()) path = application->ProgramDirectory() + path;
+    if (!IsAbsolutePath(path)) path = ProgramDirectory() + path;
     if (!m_results.Open(path, path + ".tmp")) {
         ShowError(clientframe::CannotCreateFileText(path));
         return;
@@ -382,7 +369,7 @@ bool CSocketView::OnViewCommand(int id) {
         SaveSettings();
         return true;
     case ID_OPTIONS:
-        PostToMain(msg::ShowOptions, static_cast<WPARAM>(OptionsPage()), 0);
+        if (Host()) Host()->ShowOptions(OptionsPage());
         return true;
     default:
         return false;
@@ -399,9 +386,8 @@ void CSocketView::UpdateMenuPopup(HMENU popup) {
 }
 
 void CSocketView::ReadCommonSettings(const std::string& section) {
-    if (auto* application = app::AppIfAny())
-        m_idleLimitSeconds = query::IdleLimitSeconds(application->Settings().GetInt(
-            section, "Unattended Time-out", static_cast<int>(kUnattendedIdleSeconds)));
+    m_idleLimitSeconds = query::IdleLimitSeconds(
+        Settings().GetInt(section, "Unattended Time-out", static_cast<int>(kUnattendedIdleSeconds)));
 }
 
 void CSocketView::RememberFieldText(int controlId, const std::string& text) {

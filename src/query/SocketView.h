@@ -143,9 +143,6 @@ protected:
     // `path`; a failure is reported with "Cannot create the file: ...".
     void WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body);
 
-    // Writes bytes to a file opened by the view; false on failure.
-    static bool WriteBytes(HANDLE file, std::string_view bytes);
-
 private:
     void OpenSocket();
     void OnSelect(WPARAM wParam, LPARAM lParam);

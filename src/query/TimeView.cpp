@@ -4,10 +4,9 @@
 
 #include "resource.h"
 
-#include "app/Messages.h"
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
-#include "clientframe/TaskFinished.h"
+#include "clientframe/Messages.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 #include "query/LocalClock.h"
 #include "query/core/SntpReply.h"
@@ -47,21 +46,18 @@ CTimeView::~CTimeView() {
 
 void CTimeView::OnInitialUpdate() {
     CSocketView::OnInitialUpdate();
-    if (auto* application = app::AppIfAny()) {
-        query::TimeSettings s = query::LoadTimeSettings(application->Settings());
-        m_service = s.service;
-        m_protocolSetting = s.protocol;
-        m_synchronize = s.synchronize;
-        SetProtocol(m_protocolSetting);
-        ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
-        ReadCommonSettings("Time");
-        m_loaded = true;
-    }
+    query::TimeSettings s = query::LoadTimeSettings(Settings());
+    m_service = s.service;
+    m_protocolSetting = s.protocol;
+    m_synchronize = s.synchronize;
+    SetProtocol(m_protocolSetting);
+    ApplyListSettings(s.hostList, "", s.clearOutput, s.sessionHeader);
+    ReadCommonSettings("Time");
+    m_loaded = true;
 }
 
 void CTimeView::SaveSettings() {
-    auto* application = app::AppIfAny();
-    if (!application || !m_loaded) return;
+    if (!m_loaded) return;
     ReadListsFromFields();
     query::TimeSettings s;
     s.hostList = HostList();
@@ -70,7 +66,7 @@ void CTimeView::SaveSettings() {
     s.protocol = m_protocolSetting;
     s.service = m_service;
     s.synchronize = m_synchronize;
-    query::SaveTimeSettings(application->Settings(), s);
+    query::SaveTimeSettings(Settings(), s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -84,7 +80,7 @@ void CTimeView::Go() {
     // SNTP speaks UDP whatever the protocol setting says; the setting itself stays for the others.
     SetProtocol(query::EffectiveTimeProtocol(m_runService, m_protocolSetting));
     m_timeRunning = true;
-    PostToMain(msg::StartTime, 0, 0);
+    if (Host()) Host()->ReportTimeRun(true);
     CSocketView::Go();
 }
 
@@ -92,7 +88,7 @@ void CTimeView::Stop() {
     CSocketView::Stop();
     if (m_timeRunning && !IsRunning()) {
         m_timeRunning = false;
-        PostToMain(msg::EndTime, 0, 0);
+        if (Host()) Host()->ReportTimeRun(false);
     }
 }
 
@@ -212,9 +208,7 @@ void CTimeView::OnSntpReply(int length, const uint8_t* data) {
     const query::WallTime received = query::WallClockNow();
     // The offset is read now, at the moment it may be applied.
     std::string offset = query::kOffsetDefault;
-    if (auto* application = app::AppIfAny())
-        offset =
-            application->Settings().GetString(query::kTimeSection, query::kOffsetKey, query::kOffsetDefault);
+    offset = Settings().GetString(query::kTimeSection, query::kOffsetKey, query::kOffsetDefault);
     const query::SntpReplyResult r =
         query::EvaluateSntpReply(std::span(data, static_cast<size_t>(length)), m_sntpSent, received,
                                  m_synchronize, offset, query::MachineLocalCalendar());
@@ -235,7 +229,8 @@ void CTimeView::ApplyClock(query::WallTime target, const std::string& successTex
     if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr))
         SendMessageTimeoutW(tray, WM_TIMECHANGE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG, msg::kSendTimeoutMs,
                             nullptr);
-    if (SchedulerTask() != 0) clientframe::LogTaskEvent(SchedulerTask(), query::kClockSynchronizedEvent);
+    if (SchedulerTask() != 0 && Host())
+        Host()->ReportTaskEvent(SchedulerTask(), query::kClockSynchronizedEvent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,9 +257,9 @@ void CTimeView::ProcessCommandLine(const std::string& commandLine) {
 }
 
 bool CTimeView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteBytes(file,
-                      query::TimeFileHeader(app::LocalTimeNow(), title, FieldText(clientframe::kServerField),
-                                            m_service, m_protocolSetting, m_synchronize));
+    return fw::WriteAll(file,
+                        query::TimeFileHeader(fw::LocalTimeNow(), title, FieldText(clientframe::kServerField),
+                                              m_service, m_protocolSetting, m_synchronize));
 }
 
 bool CTimeView::OnViewCommand(int id) {

@@ -4,8 +4,8 @@
 
 #include "resource.h"
 
-#include "app/TraceFile.h"
-#include "app/Vantorix.h"
+#include "framework/FileWrite.h"
+#include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 #include "platform/FileSystem.h"
 #include "query/core/TextClients.h"
@@ -26,11 +26,9 @@ CWhoIsView::~CWhoIsView() {
 }
 
 void CWhoIsView::LoadSettings() {
-    auto* application = app::AppIfAny();
-    if (!application) return;
     // What the run keeps of the fields' histories and the two text-output flags stays the view's;
     // the rest comes from the store.
-    query::WhoIsSettings s = query::LoadWhoIsSettings(application->Settings());
+    query::WhoIsSettings s = query::LoadWhoIsSettings(Settings());
     if (!m_loaded) {
         ApplyListSettings(s.hostList, s.queryList, s.clearOutput, s.sessionHeader);
         ReadCommonSettings(kSection);
@@ -54,13 +52,12 @@ void CWhoIsView::OnUpdateSettings() {
 }
 
 void CWhoIsView::SaveSettings() {
-    auto* application = app::AppIfAny();
-    if (!application || !m_loaded) return;
+    if (!m_loaded) return;
     // "Smart WhoIs" and "Domain Sweep" are stored when their menu commands toggle them, and the two
     // lists when they are edited: a task that switched them off for one run (Get Server List does)
     // must not change what the user chose.
     ReadListsFromFields();
-    auto& store = application->Settings();
+    auto& store = Settings();
     store.WriteString(kSection, "Host List", HostList());
     store.WriteString(kSection, "Query List", QueryList());
     store.WriteInt(kSection, "Clear Output", ClearOutputOnGo() ? 1 : 0);
@@ -145,9 +142,9 @@ void CWhoIsView::ProcessCommandLine(const std::string& commandLine) {
 }
 
 bool CWhoIsView::WriteFileHeader(HANDLE file, std::string_view title) {
-    return WriteBytes(file,
-                      query::WhoIsFileHeader(app::LocalTimeNow(), title, FieldText(kServerField),
-                                             FieldText(kQueryField), m_settings.smart, m_settings.sweep));
+    return fw::WriteAll(file,
+                        query::WhoIsFileHeader(fw::LocalTimeNow(), title, FieldText(kServerField),
+                                               FieldText(kQueryField), m_settings.smart, m_settings.sweep));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -198,8 +195,7 @@ void CWhoIsView::AddToSmartList() {
         !query::IsStorableSmartEntry(host, query::SmartPatternForQuery(query)))
         return;
     if (query::AddToSmartList(m_settings.smartList, host, query)) {
-        if (auto* application = app::AppIfAny())
-            query::SaveWhoIsLists(application->Settings(), m_settings.smartList, m_settings.sweepList);
+        query::SaveWhoIsLists(Settings(), m_settings.smartList, m_settings.sweepList);
     }
     UpdateServerDisplay();
 }
@@ -210,18 +206,17 @@ void CWhoIsView::GetServerList() {
 }
 
 bool CWhoIsView::OnViewCommand(int id) {
-    auto* application = app::AppIfAny();
     switch (id) {
     case ID_WHOIS_SMART:
         m_settings.smart = !m_settings.smart;
-        if (application) application->Settings().WriteInt(kSection, "Smart WhoIs", m_settings.smart ? 1 : 0);
+        Settings().WriteInt(kSection, "Smart WhoIs", m_settings.smart ? 1 : 0);
         if (m_planner) m_planner->SetFlags(m_settings.smart, m_settings.sweep);
         UpdateServerDisplay();
         EnableHostBox();
         return true;
     case ID_WHOIS_DOMAIN_SWEEP:
         m_settings.sweep = !m_settings.sweep;
-        if (application) application->Settings().WriteInt(kSection, "Domain Sweep", m_settings.sweep ? 1 : 0);
+        Settings().WriteInt(kSection, "Domain Sweep", m_settings.sweep ? 1 : 0);
         if (m_planner) m_planner->SetFlags(m_settings.smart, m_settings.sweep);
         UpdateServerDisplay();
         return true;

@@ -1,14 +1,18 @@
 // The hidden main window with real client threads: starting and ending clients in quick succession
 // (New then Close All, New then Exit) never hangs the program, and once the window is ending its
-// clients no new client is started (a client's New or a second start served while it waits).
-#include "app/Messages.h"
+// clients no new client is started (a client's New or a second start served while it waits). And
+// what the client frames ask of it: the shared history through its typed payloads, and the named
+// quit message.
+#include "clientframe/Messages.h"
 #include "app/VantorixWnd.h"
+#include "platform/MemorySettings.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -71,9 +75,20 @@ HWND MainWindowOf(const app::CVantorixWnd& wnd) {
     return wnd.Hwnd();
 }
 
+// The main window with a store of its own, as the application would make it.
+struct TestEnvironment {
+    platform::MemorySettings settings;
+    clientframe::ClientEnvironment Clients() {
+        clientframe::ClientEnvironment e;
+        e.settings = &settings;
+        return e;
+    }
+};
+
 TEST(MainWindow, NewThenCloseAllRepeatedNeverHangs) {
     Watchdog watchdog;
-    app::CVantorixWnd wnd;
+    TestEnvironment env;
+    app::CVantorixWnd wnd(env.Clients());
     ASSERT_TRUE(wnd.Create(""));
     HWND main = MainWindowOf(wnd);
     for (int i = 0; i < 200; ++i) {
@@ -93,7 +108,8 @@ TEST(MainWindow, NewThenExitRepeatedNeverHangs) {
     Watchdog watchdog;
     for (int i = 0; i < 20; ++i) {
         watchdog.Step(i);
-        auto wnd = std::make_unique<app::CVantorixWnd>();
+        TestEnvironment env;
+        auto wnd = std::make_unique<app::CVantorixWnd>(env.Clients());
         ASSERT_TRUE(wnd->Create(""));
         Pump([&] { return !GetQueueStatus(QS_POSTMESSAGE); }); // its initialisation
         wnd->OnStartClient(kHiddenFinger);
@@ -107,7 +123,8 @@ TEST(MainWindow, NewThenExitRepeatedNeverHangs) {
 
 TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
     Watchdog watchdog;
-    app::CVantorixWnd wnd;
+    TestEnvironment env;
+    app::CVantorixWnd wnd(env.Clients());
     ASSERT_TRUE(wnd.Create(""));
     HWND main = MainWindowOf(wnd);
     for (int i = 0; i < 4; ++i)
@@ -121,10 +138,11 @@ TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
     std::thread asker([&] {
         while (!closing)
             Sleep(1);
-        const char line[] = "Client=Finger";
+        // The line outlives every send: the thread is joined before it goes.
+        const std::string line = "Client=Finger";
         while (!stop && IsWindow(main)) {
             DWORD_PTR result = 0;
-            if (SendMessageTimeoutW(main, msg::StartClient, 0, reinterpret_cast<LPARAM>(line), SMTO_NORMAL,
+            if (SendMessageTimeoutW(main, msg::StartClient, 0, reinterpret_cast<LPARAM>(&line), SMTO_NORMAL,
                                     200, &result))
                 ++served;
         }
@@ -138,6 +156,58 @@ TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
     ASSERT_TRUE(quit);
     EXPECT_GT(served.load(), 0) << "no request reached the window while it ended its clients";
     EXPECT_EQ(wnd.ClientCount(), 0u);
+}
+
+// The history entries a frame reads travel whole in the payload, however long (the history keeps
+// at most 999 bytes of one); a position past the end says so instead of reading as empty text.
+TEST(MainWindow, HistoryEntriesTravelInTheirPayload) {
+    TestEnvironment env;
+    app::CVantorixWnd wnd(env.Clients());
+    ASSERT_TRUE(wnd.Create(""));
+    HWND main = MainWindowOf(wnd);
+    Pump([] { return !GetQueueStatus(QS_POSTMESSAGE); }); // its initialisation
+    const std::string longEntry(1500, 'x');
+    for (const std::string& entry : {std::string("beta"), std::string("alpha"), longEntry})
+        msg::AddHistoryMessage::Send(main, entry);
+    const struct {
+        int position;
+        bool found;
+        std::string entry;
+    } cases[] = {
+        {0, true, std::string(999, 'x')},
+        {1, true, "alpha"},
+        {2, true, "beta"},
+        {3, false, ""},
+    };
+    for (const auto& c : cases) {
+        msg::HistoryRequest request;
+        request.position = c.position;
+        request.entry = "left over";
+        msg::HistoryEntryMessage::Send(main, request);
+        EXPECT_EQ(request.found, c.found) << "position " << c.position;
+        EXPECT_EQ(request.entry, c.entry) << "position " << c.position;
+    }
+    wnd.Destroy();
+    Pump([] { return false; }); // the window's own quit as it goes
+}
+
+// A client's Quit Vantorix reaches the main window as its own message and ends the main thread's
+// loop; the clients then end with the window, as on Exit.
+TEST(MainWindow, QuitProgramEndsTheLoop) {
+    Watchdog watchdog;
+    TestEnvironment env;
+    app::CVantorixWnd wnd(env.Clients());
+    ASSERT_TRUE(wnd.Create(""));
+    HWND main = MainWindowOf(wnd);
+    wnd.OnStartClient(kHiddenFinger);
+    ASSERT_TRUE(Pump([&] { return wnd.ClientCount() == 1; }));
+    PostMessageW(main, msg::QuitProgram, 0, 0);
+    bool quit = false;
+    Pump([] { return false; }, &quit);
+    EXPECT_TRUE(quit);
+    wnd.Destroy();
+    EXPECT_EQ(wnd.ClientCount(), 0u);
+    Pump([] { return false; }); // the window's own quit as it goes
 }
 
 } // namespace

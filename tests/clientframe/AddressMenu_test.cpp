@@ -1,6 +1,7 @@
 // The address fields' context menu, opened in a real client frame: the history popup, clearing
 // and "&Edit File" come in front of menu 204, and "&Edit File" only for an existing file.
 #include "clientframe/SDIFrame.h"
+#include "platform/MemorySettings.h"
 #include "framework/Utf.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +73,13 @@ TEST(AddressMenu, HistoryClearAndEditFileInFrontOfTheFieldMenu) {
     // A stand-in main window: it answers no message, so the history is empty.
     HWND mainWnd = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(mainWnd, nullptr);
-    app::ClientRecord record;
+    platform::MemorySettings settings;
+    clientframe::ClientEnvironment environment;
+    environment.settings = &settings;
+    clientframe::ClientIdentity record;
     record.kind = 154; // WhoIs: Server and Query fields
     record.index = 1;
-    clientframe::CSDIFrame frame(record, mainWnd);
+    clientframe::CSDIFrame frame(record, mainWnd, environment);
     ASSERT_TRUE(frame.Create("Client=WhoIs"));
 
     auto items = OpenFieldMenu(frame.Hwnd(), 2011, L"example");

@@ -1,8 +1,9 @@
 // A real client frame's creation order: the view's initial update (which asks the main window to
 // move the mouse pointer onto the frame when "Mouse Follows Focus" is set) must come after the
 // frame has its placement and is shown, or the pointer goes to the default rectangle.
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
 #include "clientframe/SDIFrame.h"
+#include "platform/MemorySettings.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,13 @@ TEST(FrameInitialUpdate, PointerIsAskedForOnlyOnceTheFrameIsShown) {
     HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchShow, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
 
-    app::ClientRecord record;
+    platform::MemorySettings settings;
+    clientframe::ClientEnvironment environment;
+    environment.settings = &settings;
+    clientframe::ClientIdentity record;
     record.kind = 153; // Finger
     record.index = 1;
-    clientframe::CSDIFrame frame(record, g_mainWnd);
+    clientframe::CSDIFrame frame(record, g_mainWnd, environment);
     const bool created = frame.Create("Client=Finger");
     UnhookWindowsHookEx(hook);
     ASSERT_TRUE(created);

@@ -6,7 +6,6 @@
 
 #include "platform/SocketErrors.h"
 #include "clientframe/MessageWindow.h"
-#include "clientframe/TaskFinished.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +22,17 @@ using clientframe::kPortScanner;
 
 constexpr int kGo = 33200;
 constexpr int kStop = 33201;
-constexpr int kExit = 32700;
 
 class ViewTest : public ::testing::Test {
 protected:
     void Open(int kind, int defaultPort = 0, bool autoFinish = true, const std::string& commandLine = "") {
-        ASSERT_TRUE(main.Create());
         view = std::make_unique<TestView>(kind, defaultPort, autoFinish);
-        frame = std::make_unique<TestFrame>(kind, main.Hwnd());
+        frame = std::make_unique<TestFrame>(kind);
         ASSERT_TRUE(frame->Create(*view));
         view->ApplyCommandLine(commandLine);
     }
     bool RunToEnd(DWORD ms = 5000) {
-        return PumpUntil([&] { return !view->IsRunning(); }, ms, &quitSeen);
+        return PumpUntil([&] { return !view->IsRunning(); }, ms);
     }
     std::vector<std::string> Visited() const {
         std::vector<std::string> out;
@@ -47,10 +44,8 @@ protected:
         return std::count(frame->commands.begin(), frame->commands.end(), command) > 0;
     }
 
-    TestMainWindow main;
     std::unique_ptr<TestView> view;
     std::unique_ptr<TestFrame> frame; // destroyed first: the view's window goes with it
-    bool quitSeen = false;
 };
 
 TEST_F(ViewTest, RangeOfThreeAddressesVisitsThreeTargetsInOrder) {
@@ -63,7 +58,7 @@ TEST_F(ViewTest, RangeOfThreeAddressesVisitsThreeTargetsInOrder) {
     for (const auto& v : view->visits)
         EXPECT_FALSE(v.fieldsEnabled) << "address bar enabled during " << v.text;
     EXPECT_TRUE(IsWindowEnabled(frame->FieldWindow(2001)));
-    EXPECT_EQ(main.busy, (std::vector<int>{1, 0}));
+    EXPECT_EQ(frame->busy, (std::vector<int>{1, 0}));
 }
 
 // A host file for the table below.
@@ -104,10 +99,8 @@ TEST_F(ViewTest, TargetsOfTheAddressAndQueryFields) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address + " / " + c.query);
-        main.busy.clear();
         view.reset();
         frame.reset();
-        main.Destroy();
         Open(c.kind, c.defaultPort);
         const clientframe::ClientKind* kind = clientframe::FindClientKind(c.kind);
         frame->Type(kind->addressFields[0].controlId, c.address);
@@ -115,7 +108,7 @@ TEST_F(ViewTest, TargetsOfTheAddressAndQueryFields) {
         frame->Command(kGo);
         ASSERT_TRUE(RunToEnd());
         EXPECT_EQ(Visited(), c.visits);
-        EXPECT_EQ(main.busy, (std::vector<int>{1, 0}));
+        EXPECT_EQ(frame->busy, (std::vector<int>{1, 0}));
         if (!c.error.empty()) {
             EXPECT_NE(view->PaneText().find(c.error), std::string::npos) << view->PaneText();
         }
@@ -136,7 +129,7 @@ TEST_F(ViewTest, StopDuringMultiTargetRunEndsAfterCurrentTarget) {
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Visited(), (std::vector<std::string>{"10.0.0.1:0"}));
     EXPECT_EQ(view->endQueries, 1);
-    EXPECT_EQ(main.busy, (std::vector<int>{1, 0}));
+    EXPECT_EQ(frame->busy, (std::vector<int>{1, 0}));
     EXPECT_TRUE(IsWindowEnabled(frame->FieldWindow(2001)));
 
     // The next Go starts from the first target again.
@@ -151,18 +144,18 @@ TEST_F(ViewTest, QuitClientClosesTheClientWhenTheRunEnds) {
     Open(kPing, 0, false, "Quit Client");
     // Stop while idle is no end of a run: the client stays.
     frame->Command(kStop);
-    PumpFor(100, &quitSeen);
-    EXPECT_FALSE(FrameGot(kExit));
+    PumpFor(100);
+    EXPECT_FALSE((frame->closeRequests > 0));
 
     frame->Type(2001, "10.0.0.1-10.0.0.3");
     frame->Command(kGo);
-    PumpFor(100, &quitSeen);
-    EXPECT_FALSE(FrameGot(kExit)) << "closed while the run goes on";
+    PumpFor(100);
+    EXPECT_FALSE((frame->closeRequests > 0)) << "closed while the run goes on";
     frame->Command(kStop);
     ASSERT_TRUE(RunToEnd());
-    PumpFor(50, &quitSeen);
-    EXPECT_TRUE(FrameGot(kExit));
-    EXPECT_FALSE(quitSeen);
+    PumpFor(50);
+    EXPECT_TRUE((frame->closeRequests > 0));
+    EXPECT_EQ(frame->quitRequests, 0);
 }
 
 TEST_F(ViewTest, RunWithoutTargetsEndsAtOnceAndStillQuits) {
@@ -170,10 +163,10 @@ TEST_F(ViewTest, RunWithoutTargetsEndsAtOnceAndStillQuits) {
     frame->Type(2001, "10.0.0.9-10.0.0.1");
     frame->Command(kGo);
     ASSERT_TRUE(RunToEnd());
-    PumpFor(50, &quitSeen);
+    PumpFor(50);
     EXPECT_TRUE(view->visits.empty());
-    EXPECT_EQ(main.busy, (std::vector<int>{1, 0}));
-    EXPECT_TRUE(FrameGot(kExit));
+    EXPECT_EQ(frame->busy, (std::vector<int>{1, 0}));
+    EXPECT_TRUE((frame->closeRequests > 0));
 }
 
 TEST_F(ViewTest, QuitVantorixEndsTheMainThreadsLoop) {
@@ -181,9 +174,10 @@ TEST_F(ViewTest, QuitVantorixEndsTheMainThreadsLoop) {
     frame->Type(2001, "10.0.0.1");
     frame->Command(kGo);
     ASSERT_TRUE(RunToEnd());
-    PumpFor(50, &quitSeen);
-    EXPECT_TRUE(quitSeen);
-    EXPECT_FALSE(FrameGot(kExit)) << "Quit Vantorix ends everything; the client need not close itself";
+    PumpFor(50);
+    EXPECT_GT(frame->quitRequests, 0);
+    EXPECT_FALSE((frame->closeRequests > 0))
+        << "Quit Vantorix ends everything; the client need not close itself";
 }
 
 TEST_F(ViewTest, ClientWithoutQuitKeysStaysAfterItsRun) {
@@ -191,9 +185,9 @@ TEST_F(ViewTest, ClientWithoutQuitKeysStaysAfterItsRun) {
     frame->Type(2001, "h1,h2");
     frame->Command(kGo);
     ASSERT_TRUE(RunToEnd());
-    PumpFor(50, &quitSeen);
-    EXPECT_FALSE(FrameGot(kExit));
-    EXPECT_FALSE(quitSeen);
+    PumpFor(50);
+    EXPECT_FALSE((frame->closeRequests > 0));
+    EXPECT_EQ(frame->quitRequests, 0);
 }
 
 TEST_F(ViewTest, TaskParametersOfTheCommandLine) {
@@ -219,22 +213,22 @@ TEST_F(ViewTest, TaskParametersOfTheCommandLine) {
     EXPECT_EQ(view->OutputType(), "Text File");
 }
 
-int g_loggedTask = 0;
-
-TEST_F(ViewTest, ClientOfASchedulerTaskLogsItsEndThroughTheSeam) {
-    clientframe::SetTaskFinishedLogger([](int task) { g_loggedTask = task; });
-    Open(kPing, 0, true, "Scheduler Task=5");
-    EXPECT_EQ(g_loggedTask, 0);
-    frame.reset();
-    EXPECT_EQ(g_loggedTask, 5);
-
-    g_loggedTask = 0;
-    view.reset();
-    main.Destroy();
-    Open(kPing);
-    frame.reset();
-    EXPECT_EQ(g_loggedTask, 0) << "a client of no task logs nothing";
-    clientframe::SetTaskFinishedLogger(nullptr);
+TEST_F(ViewTest, ClientOfASchedulerTaskReportsItsEndToTheHost) {
+    const struct {
+        std::string line;
+        std::vector<int> reported;
+    } cases[] = {
+        {"Scheduler Task=5", {5}}, {"", {}}, // a client of no task reports nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        view.reset();
+        frame.reset();
+        Open(kPing, 0, true, c.line);
+        EXPECT_TRUE(frame->tasksFinished.empty()) << "reported before the client ended";
+        view->Destroy(); // as the frame ends its view
+        EXPECT_EQ(frame->tasksFinished, c.reported);
+    }
 }
 
 TEST_F(ViewTest, CommandLineFillsTheKindsFields) {
@@ -257,13 +251,11 @@ TEST_F(ViewTest, CommandLineFillsTheKindsFields) {
         SCOPED_TRACE(c.line);
         view.reset();
         frame.reset();
-        main.Destroy();
-        main.titles.clear();
         Open(c.kind, 0, true, c.line);
         for (const auto& [id, text] : c.fields)
             EXPECT_EQ(frame->Text(id), text) << id;
-        ASSERT_FALSE(main.titles.empty());
-        EXPECT_EQ(main.titles.back(), c.title);
+        ASSERT_FALSE(frame->titles.empty());
+        EXPECT_EQ(frame->titles.back(), c.title);
         wchar_t title[256] = {};
         GetWindowTextW(frame->Hwnd(), title, 256);
         EXPECT_EQ(fw::ToUtf8(title), c.title);
@@ -353,12 +345,12 @@ TEST_F(ViewTest, FocusReturnsAfterTheRunToWhereItWasAtGo) {
 TEST_F(ViewTest, TitleAndHistory) {
     Open(kPing);
     frame->Type(2001, "a ,b; c");
-    ASSERT_FALSE(main.titles.empty());
-    EXPECT_EQ(main.titles.back(), "Ping - a, b");
+    ASSERT_FALSE(frame->titles.empty());
+    EXPECT_EQ(frame->titles.back(), "Ping - a, b");
     view->AddHistoryData("x ,y;z");
-    ASSERT_EQ(main.history.size(), 1u);
-    EXPECT_EQ(main.history[0], "x, y");
-    main.historyData = {"first", "second"};
+    ASSERT_EQ(frame->history.size(), 1u);
+    EXPECT_EQ(frame->history[0], "x, y");
+    frame->historyData = {"first", "second"};
     EXPECT_EQ(view->GetHistoryData(1), "second");
     EXPECT_EQ(view->GetHistoryData(2), "");
 }

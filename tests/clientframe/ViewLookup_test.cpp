@@ -29,15 +29,13 @@ class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(sockets.ok);
-        ASSERT_TRUE(main.Create());
         view = std::make_unique<TestView>(kPing, 0, /*autoFinish=*/false);
-        frame = std::make_unique<TestFrame>(kPing, main.Hwnd());
+        frame = std::make_unique<TestFrame>(kPing);
         ASSERT_TRUE(frame->Create(*view));
         view->SetSilentErrors(true);
     }
 
     SocketsOn sockets;
-    TestMainWindow main;
     std::unique_ptr<TestView> view;
     std::unique_ptr<TestFrame> frame;
 };

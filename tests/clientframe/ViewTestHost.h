@@ -1,18 +1,21 @@
-// Test stand-ins for the windows around a client view: a main window that records what a view
-// tells it (busy flag, title, history) and a frame with the real bars of a kind that routes its
-// commands and field notifications to the view as the client frame does. The view under test is a
+// Test stand-ins for the windows around a client view: a frame with the real bars of a kind that
+// routes its commands and field notifications to the view as the client frame does, and hosts the
+// view in its place: it records everything the view asks of the program (busy flag, title,
+// history, options, other clients, quitting, transforms, task reports). The view under test is a
 // minimal subclass of the view base that records the targets it is asked to query.
 #pragma once
 
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
 #include "clientframe/SDIView.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
+#include "platform/MemorySettings.h"
 #include "toolbars/QZFrameBars.h"
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,50 +53,9 @@ inline std::vector<std::string> ListColumn(clientframe::CReportList* list, int c
     return out;
 }
 
-class TestMainWindow final : public fw::CWindow {
-public:
-    bool Create() {
-        const wchar_t* cls = L"VantorixViewTestMain";
-        if (!RegisterWindowClass(cls)) return false;
-        return CreateEx(0, cls, L"ViewTestMain", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr);
-    }
-
-    std::vector<int> busy;                // lParam of every SetClientActiveFlag, in order
-    std::vector<std::string> titles;      // every SetClientWindowTitle
-    std::vector<std::string> history;     // every AddHistoryData
-    std::vector<std::string> historyData; // what GetHistoryData answers, by position
-
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        switch (msg) {
-        case msg::SetClientActiveFlag:
-            busy.push_back(static_cast<int>(lParam));
-            return 0;
-        case msg::SetClientWindowTitle:
-            titles.emplace_back(reinterpret_cast<const char*>(lParam));
-            return 0;
-        case msg::AddHistoryData:
-            history.emplace_back(reinterpret_cast<const char*>(lParam));
-            return 0;
-        case msg::GetHistoryData: {
-            size_t pos = static_cast<size_t>(wParam);
-            auto* buffer = reinterpret_cast<char*>(lParam);
-            if (pos >= historyData.size()) {
-                buffer[0] = '\0';
-                return 1;
-            }
-            lstrcpynA(buffer, historyData[pos].c_str(), 1000);
-            return 0;
-        }
-        default:
-            return Default(msg, wParam, lParam);
-        }
-    }
-};
-
 class TestFrame final : public fw::CWindow, public clientframe::IViewHost {
 public:
-    TestFrame(int kind, HWND main) : m_kind(kind), m_main(main) {}
+    explicit TestFrame(int kind) : m_kind(kind) {}
     ~TestFrame() override { Destroy(); }
 
     bool Create(clientframe::CSDIView& view) {
@@ -114,12 +76,39 @@ public:
     }
 
     HWND FrameWindow() const override { return Hwnd(); }
-    HWND MainWindow() const override { return m_main; }
     int ClientIndex() const override { return 7; }
+    platform::ISettings& Settings() const override { return settings; }
+    const std::string& ProgramDirectory() const override { return programDirectory; }
     HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override { status = std::string(text); }
-    void SetNextTransformCommandLine(std::string_view commandLine) override { nextTransform = commandLine; }
+    void SetTitle(std::string_view title) override {
+        titles.emplace_back(title);
+        SetWindowTextW(Hwnd(), fw::ToWide(title).c_str());
+    }
+    // Recorded, then carried out as the client frame does: by the transform command, after the
+    // current message.
+    void TransformTo(int kind, std::string_view commandLine) override {
+        transforms.push_back({kind, std::string(commandLine)});
+        if (const clientframe::ClientKind* k = clientframe::FindClientKind(kind))
+            PostMessageW(Hwnd(), WM_COMMAND, static_cast<WPARAM>(k->transformCommand), 0);
+    }
+    void CloseClient() override { ++closeRequests; }
+    void ReportBusy(bool isBusy) override { busy.push_back(isBusy ? 1 : 0); }
+    void FollowFocus() override { ++followFocus; }
+    void AddHistory(std::string_view entry) override { history.emplace_back(entry); }
+    std::optional<std::string> HistoryEntry(int position) override {
+        if (position < 0 || static_cast<size_t>(position) >= historyData.size()) return std::nullopt;
+        return historyData[static_cast<size_t>(position)];
+    }
+    void ShowOptions(int page) override { optionPages.push_back(page); }
+    void StartClient(std::string_view commandLine) override { startedClients.emplace_back(commandLine); }
+    void QuitProgram() override { ++quitRequests; }
+    void ReportTimeRun(bool started) override { timeRuns.push_back(started ? 1 : 0); }
+    void ReportTaskFinished(int taskNumber) override { tasksFinished.push_back(taskNumber); }
+    void ReportTaskEvent(int taskNumber, std::string_view text) override {
+        taskEvents.push_back({taskNumber, std::string(text)});
+    }
 
     // Types text into a field the way a user does: the field changes and notifies its parent.
     void Type(int id, std::string_view text) {
@@ -140,9 +129,35 @@ public:
     }
     void Command(int id) { SendMessageW(Hwnd(), WM_COMMAND, static_cast<WPARAM>(id), 0); }
 
+    mutable platform::MemorySettings settings; // what the view reads and writes
+    std::string programDirectory;
     std::vector<int> commands; // commands that reached the frame (the view passed them on)
     std::string status = "Ready";
-    std::string nextTransform; // what the view asked the next transform's view to be given
+
+    // What the view asked of the program, in order.
+    struct Transform {
+        int kind = 0;
+        std::string commandLine;
+        bool operator==(const Transform&) const = default;
+    };
+    struct TaskEvent {
+        int task = 0;
+        std::string text;
+        bool operator==(const TaskEvent&) const = default;
+    };
+    std::vector<int> busy;                   // 1 run started, 0 run ended
+    std::vector<std::string> titles;         // every title
+    std::vector<std::string> history;        // every entry added to the shared history
+    std::vector<std::string> historyData;    // what the shared history answers, by position
+    std::vector<int> optionPages;            // every options dialog asked for, by page
+    std::vector<std::string> startedClients; // every command line of a client to start
+    std::vector<Transform> transforms;       // every transform asked for
+    std::vector<int> timeRuns;               // 1 Time query started, 0 ended
+    std::vector<int> tasksFinished;          // every "Task finished" report
+    std::vector<TaskEvent> taskEvents;       // every other event of a scheduled run
+    int closeRequests = 0;                   // Quit Client
+    int quitRequests = 0;                    // Quit Vantorix
+    int followFocus = 0;                     // the view was shown
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -157,7 +172,6 @@ protected:
 
 private:
     int m_kind;
-    HWND m_main;
     toolbars::CQZFrameBars m_bars;
     clientframe::CSDIView* m_view = nullptr;
 };

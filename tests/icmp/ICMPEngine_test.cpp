@@ -1,7 +1,7 @@
 // The echo engine against the kernel's loopback answers, over raw sockets and the system ICMP
 // library: what it asks the view for, what it sends, what it hands back, and how it treats absurd
 // sizes, filler files that are missing or empty, and a view that no longer wants its echoes.
-#include "app/Messages.h"
+#include "clientframe/Messages.h"
 #include "framework/Window.h"
 #include "icmp/ICMPThread.h"
 #include "icmp/core/EchoReply.h"

@@ -1,5 +1,5 @@
 // A fixture for an ICMP client view (Ping, TraceRoute) in a real frame with the kind's real bars,
-// hosted by a test main window: open it with a command line, run it to its end, read a column.
+// hosted by the test frame: open it with a command line, run it to its end, read a column.
 #pragma once
 
 #include "../clientframe/ViewTestHost.h"
@@ -32,16 +32,13 @@ protected:
         WSACleanup();
     }
     void Open(const std::string& commandLine) {
-        if (!main.Hwnd()) {
-            ASSERT_TRUE(main.Create());
-        }
         view = std::make_unique<TestICMPView<View>>();
-        frame = std::make_unique<TestFrame>(Kind, main.Hwnd());
+        frame = std::make_unique<TestFrame>(Kind);
         ASSERT_TRUE(frame->Create(*view));
         view->OnInitialUpdate();
         view->ApplyCommandLine(commandLine);
     }
-    // Closes the view and its frame; the main window stays for the next Open.
+    // Closes the view and its frame.
     void Close() {
         frame.reset();
         view.reset();
@@ -50,7 +47,6 @@ protected:
         return PumpUntil([&] { return !view->IsRunning(); }, ms);
     }
 
-    TestMainWindow main;
     std::unique_ptr<TestICMPView<View>> view;
     std::unique_ptr<TestFrame> frame;
 };

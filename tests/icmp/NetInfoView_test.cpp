@@ -49,9 +49,8 @@ protected:
         view.reset();
     }
     void Open(const std::string& commandLine, const wchar_t* library = L"INETMIB1.DLL") {
-        ASSERT_TRUE(main.Create());
         view = std::make_unique<TestNetInfoView>(library);
-        frame = std::make_unique<TestFrame>(clientframe::kNetInfo, main.Hwnd());
+        frame = std::make_unique<TestFrame>(clientframe::kNetInfo);
         ASSERT_TRUE(frame->Create(*view));
         view->OnInitialUpdate();
         view->ApplyCommandLine(commandLine);
@@ -66,7 +65,6 @@ protected:
         frame->Notify(kInfoField, CBN_SELCHANGE);
     }
 
-    TestMainWindow main;
     std::unique_ptr<TestNetInfoView> view;
     std::unique_ptr<TestFrame> frame;
 };
@@ -96,7 +94,7 @@ TEST_F(NetInfoViewTest, TheInfoListOffersTheFourGroupsAndStartsWithIcmp) {
     EXPECT_EQ(frame->Text(kInfoField), "ICMP Statistics");
     EXPECT_EQ(view->ReportList(1)->ColumnCount(), 3);
     // The Info text is no address: the title is the kind's name alone.
-    EXPECT_EQ(main.titles.empty() ? std::string("NetInfo") : main.titles.back(), "NetInfo");
+    EXPECT_EQ(frame->titles.empty() ? std::string("NetInfo") : frame->titles.back(), "NetInfo");
 }
 
 // Each group: its rows and labels in order, its column count, a number in every value cell.
@@ -122,7 +120,7 @@ TEST_F(NetInfoViewTest, EachGroupShowsItsRows) {
         EXPECT_EQ(view->StatusPane(), "");
     }
     PumpFor(50);
-    EXPECT_EQ(main.busy, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
+    EXPECT_EQ(frame->busy, (std::vector<int>{1, 0, 1, 0, 1, 0, 1, 0}));
 }
 
 // Wine's agent does not serve the IP group: the agent's answer is an error status, never values, and
@@ -235,17 +233,16 @@ TEST_F(NetInfoViewTest, GridLinesToggle) {
     EXPECT_NE((SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_GRIDLINES) != 0, before);
 }
 
-// The ICMP views' "ICMP Statistics": the frame is given the next view's task parameters, then told
-// to transform into NetInfo.
+// The ICMP views' "ICMP Statistics": the host is asked to turn the client into NetInfo with the
+// task parameters that start its ICMP counters at once, after the current message.
 template <class View> void ExpectIcmpStatisticsHandsOver(int kind) {
-    TestMainWindow main;
-    ASSERT_TRUE(main.Create());
     View view;
-    TestFrame frame(kind, main.Hwnd());
+    TestFrame frame(kind);
     ASSERT_TRUE(frame.Create(view));
     view.OnInitialUpdate();
     frame.Command(kIcmpStatistics);
-    EXPECT_EQ(frame.nextTransform, "Activate=TRUE?Info=ICMP Statistics");
+    EXPECT_EQ(frame.transforms, (std::vector<TestFrame::Transform>{
+                                    {clientframe::kNetInfo, "Activate=TRUE?Info=ICMP Statistics"}}));
     PumpUntil([&] { return !frame.commands.empty(); }, 2000);
     EXPECT_EQ(frame.commands, (std::vector<int>{kTransformNetInfo}));
 }

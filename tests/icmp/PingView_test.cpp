@@ -34,7 +34,7 @@ TEST_F(PingViewTest, OneHostNormalViewShowsOneRowPerEcho) {
     EXPECT_EQ(view->Column(4), (std::vector<std::string>(3, "64")));
     EXPECT_EQ(view->SummaryText().rfind("Out 3, in 3, loss 0%, times (min/avg/max) ", 0), 0u)
         << view->SummaryText();
-    EXPECT_EQ(main.busy, (std::vector<int>{1, 0}));
+    EXPECT_EQ(frame->busy, (std::vector<int>{1, 0}));
 }
 
 TEST_F(PingViewTest, RangeNormalViewShowsOneRowPerHost) {

@@ -120,9 +120,8 @@ private:
 class PortScannerViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(main.Create());
         view = std::make_unique<CPortScannerView>();
-        frame = std::make_unique<TestFrame>(clientframe::kPortScanner, main.Hwnd());
+        frame = std::make_unique<TestFrame>(clientframe::kPortScanner);
         ASSERT_TRUE(frame->Create(*view));
         // No lookups: the rows are compared as they are.
         frame->Command(kResolveHostnames);
@@ -157,7 +156,6 @@ protected:
     }
 
     LocalPorts local;
-    TestMainWindow main;
     std::unique_ptr<CPortScannerView> view;
     std::unique_ptr<TestFrame> frame;
     size_t maxRunning = 0;

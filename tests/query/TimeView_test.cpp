@@ -40,10 +40,8 @@ HMENU OptionsPopup(HMENU menu) {
 }
 
 TEST(TimeView, MenuStatesFollowTheCommands) {
-    viewtest::TestMainWindow main;
-    ASSERT_TRUE(main.Create());
     CTimeView view;
-    viewtest::TestFrame frame(157, main.Hwnd());
+    viewtest::TestFrame frame(157);
     ASSERT_TRUE(frame.Create(view));
     HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TIME));
     ASSERT_NE(menu, nullptr);

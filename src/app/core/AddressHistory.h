@@ -20,7 +20,8 @@ public:
     static constexpr size_t kMaxEntries = 30;
     static constexpr int kFirstMenuCommand = 32800;
     static constexpr int kDefaultMenuItems = 15; // `Settings`/`History Items`
-    // Entries handed to a view through its 1000-byte buffer keep at most this many bytes.
+    // An entry handed to a view keeps at most this many bytes, as views have always been given
+    // (the entry itself now travels whole; the limit is the history's rule, not a buffer's).
     static constexpr size_t kMaxEntryBytes = 999;
 
     // Replaces the list with the stored value, in stored order: empty pieces and repeats are left

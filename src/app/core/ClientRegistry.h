@@ -4,6 +4,8 @@
 // through window messages, so it needs no lock. Threads and windows are opaque handles here.
 #pragma once
 
+#include "clientframe/core/ClientKinds.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,9 +36,10 @@ struct StartRequest {
 // zero byte. Nothing when the block holds no zero (it may not be text at all) or the text is empty.
 [[nodiscard]] std::optional<std::string> CommandLineFromCopyData(std::string_view block);
 
-// Filters of the close request: everything, everything but the Window List, or one kind.
-inline constexpr int kCloseAll = 0;
-inline constexpr int kCloseAllButWindowList = 1;
+// Filters of the close request (clientframe/core/ClientKinds.h): everything, everything but the
+// Window List, or one kind.
+using clientframe::kCloseAll;
+using clientframe::kCloseAllButWindowList;
 
 inline constexpr int kFirstWindowCommand = 32710; // + list position, up to 32718
 inline constexpr int kLastWindowCommand = 32718;

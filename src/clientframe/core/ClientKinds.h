@@ -43,6 +43,11 @@ inline constexpr int kPacketSizeField = 2062;
 inline constexpr int kStartHopField = 2065;
 inline constexpr int kEndHopField = 2068;
 
+// Filters of a request to close clients: every client, every client but the Window List, or (any
+// other number) the clients of that kind.
+inline constexpr int kCloseAll = 0;
+inline constexpr int kCloseAllButWindowList = 1;
+
 inline constexpr int kStandardBar = 400;
 inline constexpr int kSecondBar = 401;
 

@@ -1,5 +1,5 @@
 // The Scheduler window's Task Log: the event log ring ("Scheduler.log", records laid out in
-// app/core/EventLog) read in time order, one row of texts per record.
+// platform/EventLog) read in time order, one row of texts per record.
 #pragma once
 
 #include "scheduler/core/SchedulerClock.h"

@@ -4,6 +4,8 @@
 
 #include "framework/Win32.h"
 
+#include <string>
+
 namespace msg {
 
 // For sends that carry no pointer (and for other programs' windows).
@@ -19,13 +21,34 @@ inline LRESULT SendWithData(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return SendMessageW(window, message, wParam, lParam);
 }
 
+// A message whose lParam points at a `Payload` in the sender's memory (`const Payload` for data the
+// receiver only reads). The sender calls Send, which waits until the message is handled; the
+// receiver's window procedure calls Data on the message's lParam. No cast at either end, and the
+// payload's type is named once, beside the message.
+template <UINT Id, class Payload> struct DataMessage {
+    static constexpr UINT kId = Id;
+    static LRESULT Send(HWND to, Payload& payload, WPARAM wParam = 0) {
+        return SendWithData(to, Id, wParam, reinterpret_cast<LPARAM>(&payload));
+    }
+    // Null when the message came without a payload.
+    [[nodiscard]] static Payload* Data(LPARAM lParam) noexcept { return reinterpret_cast<Payload*>(lParam); }
+};
+
+// What GetHistoryData asks and the main window answers: the entry at `position` (0 the newest),
+// as long as it is; `found` false past the end.
+struct HistoryRequest {
+    int position = 0;
+    std::string entry;
+    bool found = false;
+};
+
 // To the main window (CVantorixWnd).
 inline constexpr UINT TrayNotify = WM_APP + 0x01;      // wParam icon id (1, 2); lParam mouse message
-inline constexpr UINT StartClient = WM_APP + 0x02;     // lParam zero-terminated UTF-8 command line (send)
+inline constexpr UINT StartClient = WM_APP + 0x02;     // the command line (StartClientMessage)
 inline constexpr UINT TerminateClient = WM_APP + 0x03; // wParam index, or 0 with lParam the thread object
 inline constexpr UINT CloseWindows = WM_APP + 0x04; // wParam filter: 0 all, 1 all but Window List, else kind
 inline constexpr UINT SetClientActiveFlag = WM_APP + 0x05;   // wParam index; lParam busy flag
-inline constexpr UINT SetClientWindowTitle = WM_APP + 0x06;  // wParam index; lParam UTF-8 title (send)
+inline constexpr UINT SetClientWindowTitle = WM_APP + 0x06;  // wParam index; the title (TitleMessage)
 inline constexpr UINT SetClientWindowHandle = WM_APP + 0x07; // wParam index; lParam frame HWND
 inline constexpr UINT SetActiveClient = WM_APP + 0x08;       // wParam index; lParam kind
 inline constexpr UINT ActivateClient = WM_APP + 0x09;        // wParam index
@@ -33,8 +56,8 @@ inline constexpr UINT ActivateWindow = WM_APP + 0x0A;        // wParam command 3
 inline constexpr UINT RefreshWindowList = WM_APP + 0x0D;
 inline constexpr UINT SetMouseCursor = WM_APP + 0x0E; // wParam HWND; lParam 1 to force
 inline constexpr UINT ClearHistoryData = WM_APP + 0x13;
-inline constexpr UINT AddHistoryData = WM_APP + 0x14;    // lParam UTF-8 text (send)
-inline constexpr UINT GetHistoryData = WM_APP + 0x15;    // wParam position; lParam char[1000] (send)
+inline constexpr UINT AddHistoryData = WM_APP + 0x14;    // the entry (AddHistoryMessage)
+inline constexpr UINT GetHistoryData = WM_APP + 0x15;    // a HistoryRequest to fill (HistoryEntryMessage)
 inline constexpr UINT GetHistoryMenu = WM_APP + 0x16;    // lParam HMENU to fill (send); result: items added
 inline constexpr UINT GetWindowListMenu = WM_APP + 0x17; // wParam asking index; lParam HMENU (send)
 inline constexpr UINT GetWindowListCtrl = WM_APP + 0x18; // lParam list-view HWND (send); result: active index
@@ -50,6 +73,14 @@ inline constexpr UINT StartMailChecker = WM_APP + 0x2E;
 inline constexpr UINT EndMailChecker = WM_APP + 0x2F;
 inline constexpr UINT StartTime = WM_APP + 0x30;
 inline constexpr UINT EndTime = WM_APP + 0x31;
+// Ends the program as File Exit does (posted; `Quit Vantorix`, File Exit of a client).
+inline constexpr UINT QuitProgram = WM_APP + 0x32;
+
+// The payloads of the main window's messages that carry data; UTF-8 throughout.
+using StartClientMessage = DataMessage<StartClient, const std::string>;
+using TitleMessage = DataMessage<SetClientWindowTitle, const std::string>;
+using AddHistoryMessage = DataMessage<AddHistoryData, const std::string>;
+using HistoryEntryMessage = DataMessage<GetHistoryData, HistoryRequest>;
 
 // Forwarded codes (ForwardMessage wParam), posted on by frames to their views.
 inline constexpr UINT SettingsChanged = WM_APP + 0x26;

@@ -1,5 +1,5 @@
-// The view class of each client kind.
-#include "clientframe/SDIView.h"
+// The view class of each client kind: the one place that knows every client.
+#include "app/ViewFactory.h"
 
 #include "icmp/PingView.h"
 #include "icmp/TraceRouteView.h"
@@ -14,9 +14,9 @@
 #include "scheduler/SchedulerView.h"
 #include "app/WindowListView.h"
 
-namespace clientframe {
+namespace app {
 
-std::unique_ptr<CSDIView> CreateViewForKind(int kind) {
+std::unique_ptr<clientframe::CSDIView> CreateClientView(int kind) {
     switch (kind) {
     case 151:
         return std::make_unique<CPingView>();
@@ -43,8 +43,8 @@ std::unique_ptr<CSDIView> CreateViewForKind(int kind) {
     case 199:
         return std::make_unique<CWindowListView>();
     default:
-        return std::make_unique<CSDIView>(kind);
+        return std::make_unique<clientframe::CSDIView>(kind);
     }
 }
 
-} // namespace clientframe
+} // namespace app
