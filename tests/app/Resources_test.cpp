@@ -2,7 +2,6 @@
 // them: every kind's menu bar, accelerator table and strings, the context menu 204, the tray menu
 // 210 and the icons. They are checked against the kind table the frames build themselves from,
 // so a menu, a key or a string that drifts from it shows here.
-#include "platform/Version.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
 #include "framework/Win32.h"
@@ -146,11 +145,20 @@ TEST(Resources, KindNameAndFieldStringsMatchTheKindTable) {
     }
 }
 
+// The literal texts, not the macros the table is built from: a changed macro changes the results
+// files' headers and the stored settings' version, and must be seen here.
 TEST(Resources, ProgramFactStrings) {
-    EXPECT_EQ(StringResource(IDS_VERSION), std::string(VANTORIX_VERSION_TEXT));
-    EXPECT_EQ(StringResource(IDS_NOTICE), std::string(VANTORIX_NOTICE_TEXT));
-    EXPECT_EQ(StringResource(IDS_EMAIL), std::string(VANTORIX_EMAIL_TEXT));
-    EXPECT_EQ(StringResource(IDS_HOMEPAGE), std::string(VANTORIX_HOMEPAGE_TEXT));
+    const struct {
+        UINT id;
+        const char* text;
+    } facts[] = {
+        {IDS_VERSION, "3.0 beta 1"},
+        {IDS_NOTICE, "Network toolkit for administrators. Free to use; no warranty of any kind"},
+        {IDS_EMAIL, "feedback@vantorix.example"},
+        {IDS_HOMEPAGE, "https://www.vantorix.example/"},
+    };
+    for (const auto& fact : facts)
+        EXPECT_EQ(StringResource(fact.id), std::string(fact.text)) << fact.id;
 }
 
 // A command string is "prompt\ntooltip": the status bar shows the first part, tooltips and the

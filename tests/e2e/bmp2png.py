@@ -1,8 +1,37 @@
 #!/usr/bin/env python3
-"""Converts the 24-bit BMP files the test driver writes into PNG (standard library only)."""
+"""Converts the 24-bit BMP files the test driver writes into PNG (standard library only).
+With --check first, converts nothing: exits 1, naming the file, when a picture is not a window,
+that is when one colour covers nearly all of it or it has fewer colours than a frame's bars,
+text and borders give (a black or blank capture)."""
 import struct
 import sys
 import zlib
+
+
+def pixels(data):
+    """(width, height, rows of BGR bytes top to bottom) of a 24-bit BMP."""
+    off = struct.unpack_from('<I', data, 10)[0]
+    w, h = struct.unpack_from('<ii', data, 18)
+    stride = (w * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(h)):
+        sy = abs(h) - 1 - y if h > 0 else y
+        rows.append(data[off + sy * stride: off + sy * stride + w * 3])
+    return w, abs(h), rows
+
+
+def looks_like_a_window(path):
+    w, h, rows = pixels(open(path, 'rb').read())
+    if w < 50 or h < 50:
+        return False, f'{w}x{h}'
+    counts = {}
+    for row in rows:
+        for x in range(0, len(row), 3):
+            px = row[x:x + 3]
+            counts[px] = counts.get(px, 0) + 1
+    top = max(counts.values()) / (w * h)
+    ok = len(counts) >= 4 and top < 0.97
+    return ok, f'{len(counts)} colours, the commonest covers {top:.0%}'
 
 
 def convert(src, dst):
@@ -27,5 +56,12 @@ def convert(src, dst):
 
 
 if __name__ == '__main__':
+    if sys.argv[1:2] == ['--check']:
+        bad = 0
+        for path in sys.argv[2:]:
+            ok, what = looks_like_a_window(path)
+            print(f'{path}: {what}')
+            bad += not ok
+        sys.exit(1 if bad else 0)
     for path in sys.argv[1:]:
         convert(path, path[:-4] + '.png')

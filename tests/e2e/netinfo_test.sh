@@ -60,7 +60,8 @@ ip=$(query "IP Statistics" 17)
 check "IP shows 17 rows of two columns" test "$(awk -F'\t' 'NF == 2' <<<"$ip" | wc -l)" = 17
 packets=$(cell "$ip" "Packets Received" 2)
 check "IP Packets Received is not zero ($packets)" test "${packets:-0}" != 0
-check "IP Output Requests is not zero" test "$(cell "$ip" "Output Requests" 2)" != 0
+requests=$(cell "$ip" "Output Requests" 2)
+check "IP Output Requests is a number above zero ($requests)" test "${requests:-0}" -gt 0
 
 tcp=$(query "TCP Statistics" 8)
 check "TCP shows 8 rows of two columns" test "$(awk -F'\t' 'NF == 2' <<<"$tcp" | wc -l)" = 8

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Opens one window of every kind and saves a screenshot of each under build/screenshots/, so that
-# menus, bars and address fields can be looked at. Checks that each window opened and was captured.
+# menus, bars and address fields can be looked at. Checks that each window opened and was captured,
+# and that each capture shows a window (many colours, none covering nearly all of it).
 . "$(dirname "$0")/lib.sh"
 out=$(cd "$VX_BIN/.." && pwd)/screenshots
 mkdir -p "$out"
@@ -25,6 +26,7 @@ for kind in Ping TraceRoute Finger WhoIs QoD NSLookUp Time PortScanner NetInfo M
   title=$(frame_title "$kind")
   check "$kind window opens ($title)" test -n "$title"
   check "$kind screenshot" vx_driver shot "$title" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
+  check "$kind screenshot holds a window, not one colour" python3 "$(dirname "$0")/bmp2png.py" --check "$out/$kind.bmp"
   vx_driver command "$title" 32700 >/dev/null
   vx_driver gone "$title" 10000
 done
