@@ -4,7 +4,6 @@
 # client_limit_test.sh).
 . "$(dirname "$0")/lib.sh"
 
-frames() { vx_driver list VantorixFrame | tr -d '\r' | sort; }
 # wait_frames EXPECTED: waits up to 20 s until the sorted frame titles equal EXPECTED (lines)
 wait_frames() {
   local want=$1 i

@@ -58,17 +58,10 @@ check "the silence is reported in the file" \
 # it against the same server, ends by its silence limit (its results file says so) and closes its
 # client: the limit has then passed for the interactive run as well, which must still be connected.
 t="Finger - $PEER_QOTD_SILENT_ADDR:17"
-connected() { grep -q "^Connected to $PEER_QOTD_SILENT_ADDR:17" <<<"$(status "$t")"; }
-one_window() { test "$(vx_driver count "$t" | tr -d '\r')" = 1; }
-silence_reported() { grep -q "^No reply from .* within 1 seconds" "$VX_DIR/$1" 2>/dev/null; }
-vx_start "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=z?Activate"
-main=$VX_LAST_PID
-check "interactive client opens" vx_driver wait "$t" 20000
-check "and connects" vx_until 20 connected
-vx_run 20 "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=y?Activate?Output File=$(vx_winpath quit.txt)?Quit Client"
-check "an unattended Quit Client run ended by its silence limit" vx_until 20 silence_reported quit.txt
-check "and closed its client" vx_until 20 one_window
-check "an interactive run waits for Stop: still connected" connected
+silent_server_runs "$t" "^Connected to $PEER_QOTD_SILENT_ADDR:17" \
+  "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=z?Activate" \
+  "Client=Finger?Server=$PEER_QOTD_SILENT_ADDR:17?Query=y?Activate"
+main=$SILENT_MAIN
 vx_driver send "$t" 0x111 33201 0 >/dev/null
 not_connected() { ! grep -q "^Connected" <<<"$(status "$t")"; }
 check "Stop ended the query" vx_until 10 not_connected

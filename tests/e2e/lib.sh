@@ -129,6 +129,14 @@ vx_wait_exit() { # PID SECONDS: waits for the process; its exit code goes to VX_
   done
 }
 
+# The titles of the open client frames, sorted, one a line.
+frames() { vx_driver list VantorixFrame | tr -d '\r' | sort; }
+# The text of the first rich edit / status bar inside the window titled $1, without CRs.
+pane() { vx_driver text "$1" RICHEDIT50W | tr -d '\r'; }
+status() { vx_driver text "$1" msctls_statusbar32 | tr -d '\r'; }
+# The result rows of the PortScanner's semicolon-delimited results file NAME, without CRs.
+scan_rows() { sed -n '/^Address;Host;Port;Protocol;Service;Data;/,$p' "$VX_DIR/$1" | tail -n +2 | tr -d '\r'; }
+
 # check DESCRIPTION COMMAND... and check_done, shared with the peers' self-test.
 . "$VX_ROOT/tests/check.sh"
 vx_done() { check_done; }

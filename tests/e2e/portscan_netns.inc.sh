@@ -45,19 +45,18 @@ scan() { # NAME COMMAND-LINE-REST: an unattended run; its seconds go to SCAN_SEC
   SCAN_SECS=$(echo "$(date +%s.%N) - $start" | bc)
   [ "$VX_RC" = 0 ] || echo "scan $1 ended with $VX_RC" >&2
 }
-rows() { sed -n '/^Address;Host;Port;Protocol;Service;Data;/,$p' "$VX_DIR/$1" | tail -n +2 | tr -d '\r'; }
 
 scan named.txt "Address=scanhost.vxscan.test?Port=2121/tcp,2122/tcp,7071/tcp,7/udp?Tasks=4?Timeout=3?Delay=0?Resolve Hostnames=1?Resolve Services=0"
 check "results file of the named host" test -s "$VX_DIR/named.txt"
 expected=$(printf '%s\n' "$A;scanhost.vxscan.test;2121;tcp;;\"220 vxscan ns ready\"0D0A" \
   "$A;scanhost.vxscan.test;7;udp;;\"vxscan udp reply\"0D0A" | sort)
-got=$(rows named.txt | sort)
+got=$(scan_rows named.txt | sort)
 check "the open ports, not the closed or the filtered one ($got)" test "$got" = "$expected"
 check "the filtered port held the run until its timeout (${SCAN_SECS}s)" test "$(echo "$SCAN_SECS >= 3" | bc)" = 1
 check "the host line names the host" grep -q "^Host: scanhost.vxscan.test"$'\r'"$" "$VX_DIR/named.txt"
 
 scan unknown.txt "Address=nohost.vxscan.test?Port=2121/tcp?Tasks=4?Timeout=3?Delay=0"
-check "a name that cannot be resolved: the run ends, no rows" test -z "$(rows unknown.txt)"
+check "a name that cannot be resolved: the run ends, no rows" test -z "$(scan_rows unknown.txt)"
 check "and its file is written" grep -q "^Address;Host;Port" "$VX_DIR/unknown.txt"
 
 # A mistyped name with a range of ports: the name is looked up once. Each port asking again, one
@@ -65,5 +64,5 @@ check "and its file is written" grep -q "^Address;Host;Port" "$VX_DIR/unknown.tx
 scan typo.txt "Address=typo.vxscan.test?Port=1-2000?Tasks=50?Timeout=1?Delay=0?Resolve Hostnames=0?Resolve Services=0"
 check "a name the server never answers, 2000 ports: the run ends (rc $VX_RC)" test "$VX_RC" = 0
 check "within a minute (${SCAN_SECS}s)" test "$(echo "$SCAN_SECS < 60" | bc)" = 1
-check "with no rows" test -z "$(rows typo.txt)"
+check "with no rows" test -z "$(scan_rows typo.txt)"
 vx_done

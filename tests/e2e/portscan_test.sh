@@ -27,7 +27,6 @@ scan() { # NAME COMMAND-LINE-REST [OUTPUT-TYPE]
   vx_wait_exit "$VX_LAST_PID" 120
   [ "$VX_RC" = 0 ] || echo "scan $name ended with $VX_RC" >&2
 }
-rows() { sed -n '/^Address;Host;Port;Protocol;Service;Data;/,$p' "$VX_DIR/$1" | tail -n +2 | tr -d '\r'; }
 
 # Ports open on every address (listeners on the wildcard address) also answer on ours.
 wildcard_ports() {
@@ -44,7 +43,7 @@ check "full scan wrote its results file" test -s "$VX_DIR/full.txt"
   for p in $(wildcard_ports); do [ "$p" -le 1024 ] && printf '%s;;%s;tcp;;\n' "$A" "$p"; done
   printf '%s;;%s;udp;;"vxscan udp reply"0D0A\n' "$A" "$PEER_SCAN_UDP_PORT"
 } | sort >"$VX_DIR/expected_full"
-rows full.txt | sort >"$VX_DIR/got_full"
+scan_rows full.txt | sort >"$VX_DIR/got_full"
 check "ports 1-1024: exactly the open ports with their banners" diff "$VX_DIR/expected_full" "$VX_DIR/got_full"
 check "the parameters head the file" grep -q "^Port Range: 1-1024"$'\r'"$" "$VX_DIR/full.txt"
 check "Tasks line" grep -q "^Tasks: 100"$'\r'"$" "$VX_DIR/full.txt"
@@ -53,7 +52,7 @@ check "Tasks line" grep -q "^Tasks: 100"$'\r'"$" "$VX_DIR/full.txt"
 # the silent UDP port not at all, service names through the lookups.
 list="$PEER_SCAN_SILENT_PORT/tcp,2121/tcp,$PEER_SCAN_UDP_PORT/udp,$PEER_SCAN_UDP_SILENT_PORT/udp,2122"
 scan list.txt "Address=$A?Port=$list?Tasks=5?Timeout=1?Delay=0?Resolve Hostnames=0?Resolve Services=1"
-rows list.txt | sort >"$VX_DIR/got_list"
+scan_rows list.txt | sort >"$VX_DIR/got_list"
 # Service names as the program sees them: from the services file of the Wine prefix.
 svc() {
   local n

@@ -60,16 +60,10 @@ check "the datagram reached the silent server" grep -q "silent udp .* got b'\\\\
 # passed for the interactive run as well, which must still be querying.
 t="QoD - $PEER_QOTD_SILENT_ADDR"
 status_is() { grep -q "$1" <<<"$(status "$t")"; }
-one_window() { test "$(vx_driver count "$t" | tr -d '\r')" = 1; }
-silence_reported() { grep -q "^No reply from .* within 1 seconds" "$VX_DIR/$1" 2>/dev/null; }
-vx_start "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP?Activate"
-main=$VX_LAST_PID
-check "interactive client opens" vx_driver wait "$t" 20000
-check "and queries" vx_until 20 status_is "^Querying $PEER_QOTD_SILENT_ADDR:17"
-vx_run 20 "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP?Activate?Output File=$(vx_winpath quit.txt)?Quit Client"
-check "an unattended Quit Client run ended by its silence limit" vx_until 20 silence_reported quit.txt
-check "and closed its client" vx_until 20 one_window
-check "still querying after the limit ($(status "$t"))" status_is "^Querying $PEER_QOTD_SILENT_ADDR:17"
+silent_server_runs "$t" "^Querying $PEER_QOTD_SILENT_ADDR:17" \
+  "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP?Activate" \
+  "Client=QoD?Server=$PEER_QOTD_SILENT_ADDR?Protocol=UDP?Activate"
+main=$SILENT_MAIN
 # The protocol menu: TCP for the next run.
 vx_driver send "$t" 0x111 33201 0 >/dev/null
 not_querying() { ! status_is "^Querying"; }

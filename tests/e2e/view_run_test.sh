@@ -8,8 +8,6 @@
 # Go command (Enter), since starting by itself ("Activate") is the derived views' part.
 . "$(dirname "$0")/lib.sh"
 
-frames() { vx_driver list VantorixFrame | tr -d '\r' | sort; }
-pane() { vx_driver text "$1" RICHEDIT50W | tr -d '\r'; }
 
 vx_reg_reset
 printf '# no host in here\r\n\r\n   \r\n#!END SCAN\r\nafter.the.end\r\n' >"$VX_DIR/empty_hosts.txt"
