@@ -29,7 +29,7 @@ check "server line and blank line" test "$(body qod_tcp.txt | sed -n 1,2p)" = "S
 quote=$(last_quote tcp)
 check "the TCP quote is the file's text ($quote)" test "$(body qod_tcp.txt | sed -n '3,$p')" = "$quote"
 check "CR LF line ends" crlf_only qod_tcp.txt
-check "the TCP request was an empty line" grep -q "qotd tcp .* sent" "$PEER_QOTD_LOG"
+check "the TCP request was an empty line" grep -q "qotd tcp .* got b'\\\\r\\\\n' sent" "$PEER_QOTD_LOG"
 
 run_to_file qod_udp.txt "Client=QoD?Server=$PEER_QOTD_ADDR?Protocol=UDP"
 check "UDP run ended (rc $RUN_RC)" test "$RUN_RC" = 0

@@ -183,8 +183,24 @@ def cmd_qotd(args):
     open_log(args.log)
 
     def tcp(sock, peer, local):
+        # RFC 865 asks for no request, but a client may send one: what arrived within a second of
+        # the connect (up to a line end) is logged, so tests can say what the client sent.
+        got = b""
+        sock.settimeout(0.2)
+        deadline = time.monotonic() + 1.0
+        while b"\n" not in got and len(got) < 512 and time.monotonic() < deadline:
+            try:
+                chunk = sock.recv(512)
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+            if not chunk:
+                break
+            got += chunk
+        sock.settimeout(None)
         quote = next_quote()
-        log("qotd tcp %s:%d from %s:%d sent %r", *local, *peer, quote)
+        log("qotd tcp %s:%d from %s:%d got %r sent %r", *local, *peer, got, quote)
         sock.sendall(quote.encode("utf-8"))
         close_gracefully(sock)
 

@@ -196,6 +196,7 @@ check "qotd over TCP sends a quote under 512 bytes ending in CR LF" quote_ok "$w
 printf '\r\n' | timeout 10 socat -T 3 - "UDP:$qa:$qp" >"$work/qotd.udp" 2>&1
 check "qotd over UDP answers with a quote" quote_ok "$work/qotd.udp"
 check "qotd logs the quote it sent" has "$PEER_QOTD_LOG" "qotd tcp $qa:$qp"
+check "and the request it got before it" grep -q "qotd tcp $qa:$qp from .* got b'\\\\r\\\\n' sent" "$PEER_QOTD_LOG"
 silent_udp() {
   printf '\r\n' | timeout 10 socat -T 2 - "UDP:$qs:$qp" >"$work/silent.udp" 2>&1
   [ ! -s "$work/silent.udp" ] && has "$PEER_QOTD_LOG" "silent udp $qs:$qp"
