@@ -40,7 +40,9 @@ out=$(body finger3.txt)
 headers=$(grep -n '^#Querying server' <<<"$out")
 check "two session headers ($headers)" test "$(wc -l <<<"$headers")" = 2
 check "first header" grep -q "^#Querying server $PEER_FINGER_ADDR:79 ($PEER_FINGER_USER)$" <<<"$out"
-check "me becomes 127.0.0.1 in the second" grep -q "^#Querying server me:79\|^#Querying server 127.0.0.1:79" <<<"$out"
+# Only a host box that is "me" or "myself" as a whole becomes 127.0.0.1; an item of a list stays
+# as it was typed.
+check "the list's me stays me in the second" grep -q "^#Querying server me:79 ($PEER_FINGER_USER)$" <<<"$out"
 second=$(sed -n 2p <<<"$headers" | cut -d: -f1)
 check "a blank line before the second header" test -z "$(sed -n "$((second - 1))p" <<<"$out")"
 check "the refused second host is reported in the file" grep -q "Windows Socket Error" <<<"$out"
