@@ -20,10 +20,17 @@ constexpr size_t kHexColumnWidth = 63; // 60 hex digits and the blanks after byt
 
 } // namespace
 
+const char* DayName(int dayOfWeek) noexcept {
+    return NameAt(kDays, dayOfWeek);
+}
+
+const char* MonthName(int month) noexcept {
+    return NameAt(kMonths, month);
+}
+
 std::string FormatLongDateTime(const std::tm& t) {
-    return platform::Format("%s, %s %02d, %d %02d:%02d:%02d", NameAt(kDays, t.tm_wday),
-                            NameAt(kMonths, t.tm_mon), t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min,
-                            t.tm_sec);
+    return platform::Format("%s, %s %02d, %d %02d:%02d:%02d", DayName(t.tm_wday), MonthName(t.tm_mon),
+                            t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 std::string FormatClock(const std::tm& t) {

@@ -14,6 +14,11 @@ namespace platform {
 // Program trace messages are formatted into a buffer of this many bytes; longer output is cut.
 inline constexpr size_t kTraceMessageBytes = 1024;
 
+// English day (0 = Sunday) and month (0 = January) names whatever the C locale says; "?" outside
+// the range.
+[[nodiscard]] const char* DayName(int dayOfWeek) noexcept;
+[[nodiscard]] const char* MonthName(int month) noexcept;
+
 // "%A, %B %d, %Y %H:%M:%S" in English whatever the C locale says (files are read by tools).
 [[nodiscard]] std::string FormatLongDateTime(const std::tm& t);
 // "%H:%M:%S".

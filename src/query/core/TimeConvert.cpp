@@ -1,6 +1,7 @@
 #include "query/core/TimeConvert.h"
 
 #include "platform/Text.h"
+#include "platform/TraceFormat.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,15 +12,6 @@ namespace {
 constexpr int64_t kTicksPerSecond = 10000000;
 constexpr int64_t kTicksPerMillisecond = 10000;
 constexpr int64_t kSecondsPerDay = 86400;
-
-constexpr const char* kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                 "Thursday", "Friday", "Saturday"};
-constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-
-template <size_t N> const char* NameAt(const char* const (&names)[N], int i) {
-    return (i >= 0 && static_cast<size_t>(i) < N) ? names[i] : "?";
-}
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -152,8 +144,8 @@ std::tm UtcTm(int64_t seconds) {
 }
 
 std::string FormatServerDateTime(const std::tm& t) {
-    return platform::Format("%s, %s %02d, %d, %02d:%02d:%02d", NameAt(kDays, t.tm_wday),
-                            NameAt(kMonths, t.tm_mon), t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min,
+    return platform::Format("%s, %s %02d, %d, %02d:%02d:%02d", platform::DayName(t.tm_wday),
+                            platform::MonthName(t.tm_mon), t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min,
                             t.tm_sec);
 }
 

@@ -44,6 +44,11 @@ struct Case {
     int nowOccurrence = 0;        // 1: "now" is the later of two instants with that wall-clock time
 };
 
+// What a failing case prints for its parameter (the default is the struct's raw bytes).
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what << " [" << c.schedule << "]";
+}
+
 constexpr const char* kOk = "Status=OK";
 
 LocalTime L(int y, int mo, int d, int h, int mi, int s = 0) {
