@@ -3,6 +3,7 @@
 #include "app/Messages.h"
 #include "app/Vantorix.h"
 #include "clientframe/SDIFrame.h"
+#include "framework/Dialog.h"
 #include "framework/Trace.h"
 
 #include <ole2.h>
@@ -70,6 +71,7 @@ int CSDIThread::Run() {
                 if (m_frame && m_frame->Hwnd()) PostMessageW(m_frame->Hwnd(), WM_COMMAND, 33208, 0);
                 continue;
             }
+            if (fw::PreTranslateDialogMessage(msg)) continue;
             if (m_frame && m_frame->PreTranslateMessage(msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

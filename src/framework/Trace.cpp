@@ -58,4 +58,9 @@ void TraceCaught(const char* where) noexcept {
     }
 }
 
+void TraceText(const char* text) noexcept {
+    TraceHook hook = g_hook.load();
+    if (hook && text) hook(text);
+}
+
 } // namespace fw

@@ -21,4 +21,7 @@ TraceHook SetTraceHook(TraceHook hook) noexcept;
 // Inside a catch-all: hands "<where>: caught <exception text>" to the hook.
 void TraceCaught(const char* where) noexcept;
 
+// A line of the framework's own (a window that could not be created) for the same hook.
+void TraceText(const char* text) noexcept;
+
 } // namespace fw
