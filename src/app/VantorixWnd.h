@@ -8,6 +8,7 @@
 #include "app/core/AddressHistory.h"
 #include "app/core/ClientRegistry.h"
 #include "framework/Window.h"
+#include "options/OptionDlg.h"
 
 #include <map>
 #include <memory>
@@ -79,6 +80,9 @@ private:
     bool m_flashing[3] = {false, false, false};
     int m_flashTicks[3] = {0, 0, 0};
     HWND m_placeholders[3] = {nullptr, nullptr, nullptr}; // About, Options, Diagnostics
+    options::COptionDlgKeeper m_options{OptionsHooks()};
+    [[nodiscard]] options::COptionDlgKeeper::Hooks OptionsHooks();
+    void ShowOptions(int page);
 };
 
 } // namespace app

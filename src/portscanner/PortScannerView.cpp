@@ -219,6 +219,9 @@ bool CPortScannerView::OnViewCommand(int id) {
     case ID_FILE_SAVE:
         SaveAs();
         return true;
+    case ID_OPTIONS:
+        PostToMain(msg::ShowOptions, 2, 0); // the PortScanner page
+        return true;
     default:
         return CSDIView::OnViewCommand(id);
     }
