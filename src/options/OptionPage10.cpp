@@ -39,9 +39,13 @@ COptionPage10::COptionPage10(platform::ISettings& store, std::string programDire
     : CPage(IDD_OPTION_FILES), m_store(store), m_programDirectory(std::move(programDirectory)) {}
 
 bool COptionPage10::OnInitDialog() {
+    // 256 items: room for them at once and no redraw per item (each costs under Wine).
     fw::CComboBox filler(Item(IDC_FILES_FILLER));
+    filler.Send(WM_SETREDRAW, FALSE);
+    filler.Send(CB_INITSTORAGE, FillerChoices().size(), FillerChoices().size() * 5 * sizeof(wchar_t));
     for (const std::string& choice : FillerChoices())
         filler.AddString(choice);
+    filler.Send(WM_SETREDRAW, TRUE);
     return false;
 }
 

@@ -44,11 +44,13 @@ bool COptionPage02::OnInitDialog() {
     HWND smart = Item(kSmartListId), sweep = Item(kSweepListId);
     for (HWND list : {smart, sweep})
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    // The Domain column is 80 units wide and the Server column takes the rest.
+    // The Domain column is 80 units wide and the Server column takes the rest, less the vertical
+    // scroll bar the default list brings (else a horizontal one appears as well).
     RECT rc{};
     GetClientRect(smart, &rc);
     const int domainWidth = DluX(Hwnd(), 80);
-    AddColumn(smart, 0, L"Server", std::max(0, static_cast<int>(rc.right) - domainWidth));
+    AddColumn(smart, 0, L"Server",
+              std::max(0, static_cast<int>(rc.right) - domainWidth - GetSystemMetrics(SM_CXVSCROLL)));
     AddColumn(smart, 1, L"Domain", domainWidth);
     GetClientRect(sweep, &rc);
     AddColumn(sweep, 0, L"Domain", static_cast<int>(rc.right));
@@ -86,6 +88,7 @@ void COptionPage02::SetItemTextQuietly(int id, const std::string& text) {
 void COptionPage02::FillList(int listId, const OptionListRows& rows) {
     HWND list = Item(listId);
     m_updating = true;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     for (size_t r = 0; r < rows.Rows().size(); ++r) {
         const auto& row = rows.Rows()[r];
@@ -99,6 +102,7 @@ void COptionPage02::FillList(int listId, const OptionListRows& rows) {
             SendMessageW(list, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     m_updating = false;
 }
 
