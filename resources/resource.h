@@ -263,6 +263,35 @@
 #define IDC_STATIC (-1)
 #endif
 
+/* The options dialog and its pages (template ids 230..235; control ids are each template's own). */
+#define IDD_OPTIONS 230
+#define IDD_OPTION_GENERAL 231
+#define IDD_OPTION_WHOIS 232
+#define IDD_OPTION_FILES 233
+#define IDD_OPTION_EMPTY 234 /* the mail pages' tabs until the mail pages exist */
+#define ID_HELP 57671 /* the help command a dialog posts to itself (Help button, F1) */
+#define IDC_OPTIONS_TAB 1100
+#define IDC_OPTIONS_ALWAYS_ON_TOP 1101
+#define IDC_GENERAL_MOUSE_FOLLOWS_FOCUS 1110
+#define IDC_GENERAL_HISTORY_ITEMS 1111
+#define IDC_GENERAL_HISTORY_SPIN 1112
+#define IDC_GENERAL_TERMINATE 1113
+#define IDC_GENERAL_OFFSET 1114
+#define IDC_GENERAL_ADDRESS_FILTER 1115
+#define IDC_GENERAL_TRAY_ICON 1116
+#define IDC_GENERAL_FLASH_SCHEDULER 1117
+#define IDC_GENERAL_FLASH_MAILCHECKER 1118
+#define IDC_GENERAL_FLASH_TIME 1119
+#define IDC_GENERAL_LEFT_CLICK 1120
+#define IDC_FILES_TEXT_EDITOR 1130
+#define IDC_FILES_HOSTS 1131
+#define IDC_FILES_LMHOSTS 1132
+#define IDC_FILES_PORTSCANNER 1133
+#define IDC_FILES_SCHEDULER 1134
+#define IDC_FILES_FILLER 1135
+#define IDC_FILES_BROWSE_FIRST 1140 /* + the field's offset from IDC_FILES_TEXT_EDITOR */
+#define IDC_FILES_BROWSE_LAST 1145
+
 /* MailChecker: panes, message commands and account selection. */
 #define ID_MAIL_ACCOUNT_LIST 33361
 #define ID_MAIL_MESSAGE_LIST 33362

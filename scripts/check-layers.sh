@@ -26,7 +26,9 @@ query: query/core clientframe clientframe/core framework platform
 portscanner: portscanner/core clientframe clientframe/core framework platform
 mailchecker: mailchecker/core clientframe clientframe/core framework platform
 scheduler: scheduler/core clientframe clientframe/core framework platform
-app/core: clientframe/core icmp/core query/core portscanner/core mailchecker/core scheduler/core platform
+options/core: query/core clientframe/core platform
+options: options/core query query/core portscanner portscanner/core clientframe clientframe/core framework platform
+app/core: clientframe/core icmp/core query/core portscanner/core mailchecker/core scheduler/core options/core platform
 app: *
 TABLE
 

@@ -368,6 +368,26 @@ void CVantorixWnd::ShowPlaceholder(const wchar_t* title) {
     SetForegroundWindow(h);
 }
 
+options::COptionDlgKeeper::Hooks CVantorixWnd::OptionsHooks() {
+    options::COptionDlgKeeper::Hooks hooks;
+    hooks.context = this;
+    hooks.opened = [](void* self, HWND dialog) {
+        PostMessageW(static_cast<CVantorixWnd*>(self)->Hwnd(), msg::SetMouseCursor,
+                     reinterpret_cast<WPARAM>(dialog), 1);
+    };
+    hooks.saved = [](void* self, bool schedulerFileChanged) {
+        auto* wnd = static_cast<CVantorixWnd*>(self);
+        PostMessageW(wnd->Hwnd(), msg::ForwardMessage, msg::SettingsChanged, 0);
+        // Another task file: the run queue is rebuilt from it like after the Scheduler's changes.
+        if (schedulerFileChanged) PostMessageW(wnd->Hwnd(), msg::UpdateSchedule, 0, 0);
+    };
+    return hooks;
+}
+
+void CVantorixWnd::ShowOptions(int page) {
+    m_options.Show(Hwnd(), Settings(), m_environment.programDirectory, page);
+}
+
 void CVantorixWnd::OnCommand(int id) {
     if (auto kind = clientframe::KindOfNewCommand(id)) {
         NewClient(*kind, clientframe::NewClientCommandLine(*kind));
@@ -382,7 +402,7 @@ void CVantorixWnd::OnCommand(int id) {
         OnCloseWindows(kCloseAll);
         break;
     case ID_OPTIONS:
-        ShowPlaceholder(L"Options");
+        ShowOptions(0);
         break;
     case ID_HELP_ABOUT:
         ShowPlaceholder(L"About Vantorix");
@@ -505,7 +525,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case msg::GetWindowListCtrl:
         return OnGetWindowListCtrl(reinterpret_cast<HWND>(lParam));
     case msg::ShowOptions:
-        ShowPlaceholder(L"Options");
+        ShowOptions(static_cast<int>(wParam));
         return 0;
     case msg::ShowAbout:
         ShowPlaceholder(L"About Vantorix");

@@ -10,6 +10,7 @@
 #include "clientframe/ClientEnvironment.h"
 #include "clientframe/Messages.h"
 #include "framework/Window.h"
+#include "options/OptionDlg.h"
 #include "platform/GeneralSettings.h"
 
 #include <map>
@@ -89,6 +90,9 @@ private:
     bool m_flashing[3] = {false, false, false};
     int m_flashTicks[3] = {0, 0, 0};
     HWND m_placeholders[3] = {nullptr, nullptr, nullptr}; // About, Options, Diagnostics
+    options::COptionDlgKeeper m_options{OptionsHooks()};
+    [[nodiscard]] options::COptionDlgKeeper::Hooks OptionsHooks();
+    void ShowOptions(int page);
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "clientframe/Messages.h"
 #include "clientframe/SDIFrame.h"
+#include "framework/Dialog.h"
 #include "framework/Trace.h"
 #include "platform/Trace.h"
 
@@ -71,6 +72,7 @@ int CSDIThread::Run() {
                 if (m_frame && m_frame->Hwnd()) PostMessageW(m_frame->Hwnd(), WM_COMMAND, 33208, 0);
                 continue;
             }
+            if (fw::PreTranslateDialogMessage(msg)) continue;
             if (m_frame && m_frame->PreTranslateMessage(msg)) continue;
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

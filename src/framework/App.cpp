@@ -1,5 +1,6 @@
 #include "framework/App.h"
 
+#include "framework/Dialog.h"
 #include "framework/Trace.h"
 
 namespace fw {
@@ -24,7 +25,9 @@ int CApp::WinMain(HINSTANCE instance, const wchar_t* commandLine) {
     }
 }
 
-bool CApp::PreTranslateMessage(MSG&) { return false; }
+bool CApp::PreTranslateMessage(MSG&) {
+    return false;
+}
 
 int CApp::Run() {
     MSG msg;
@@ -32,7 +35,7 @@ int CApp::Run() {
         BOOL r = GetMessageW(&msg, nullptr, 0, 0);
         if (r == 0) return static_cast<int>(msg.wParam);
         if (r == -1) return 1;
-        if (PreTranslateMessage(msg)) continue;
+        if (PreTranslateDialogMessage(msg) || PreTranslateMessage(msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -317,4 +317,64 @@ int CStatusBar::Reposition() const noexcept {
     return rc.bottom - rc.top;
 }
 
+int CComboBox::FindPrefix(std::string_view prefix) const {
+    const std::wstring text = ToWide(prefix);
+    LRESULT r = Send(CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    return r == CB_ERR ? -1 : static_cast<int>(r);
+}
+
+std::string CComboBox::ItemText(int index) const {
+    LRESULT len = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(index));
+    if (len == CB_ERR) return {};
+    std::wstring text(static_cast<size_t>(len) + 1, L'\0');
+    Send(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(len));
+    return ToUtf8(text);
+}
+
+bool CDateTimePicker::Get(SYSTEMTIME& time) const noexcept {
+    return Send(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) == GDT_VALID;
+}
+
+bool CDateTimePicker::Set(const SYSTEMTIME& time) const noexcept {
+    return Send(DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time)) != 0;
+}
+
+bool CDateTimePicker::SetFormat(std::wstring_view format) const {
+    const std::wstring text(format);
+    return Send(DTM_SETFORMATW, 0, format.empty() ? 0 : reinterpret_cast<LPARAM>(text.c_str())) != 0;
+}
+
+bool CTab::InsertItem(int index, std::string_view text, LPARAM param) const {
+    std::wstring wide = ToWide(text);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = wide.data();
+    item.lParam = param;
+    return Send(TCM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)) != -1;
+}
+
+LPARAM CTab::ItemParam(int index) const noexcept {
+    TCITEMW item{};
+    item.mask = TCIF_PARAM;
+    if (!Send(TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return 0;
+    return item.lParam;
+}
+
+std::string CTab::ItemText(int index) const {
+    wchar_t text[128] = {};
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 128;
+    if (!Send(TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
+    return ToUtf8(text);
+}
+
+RECT CTab::PageArea() const noexcept {
+    RECT rc = RectIn();
+    Send(TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rc));
+    return rc;
+}
+
 } // namespace fw

@@ -139,6 +139,51 @@ public:
     [[nodiscard]] bool IsDroppedDown() const noexcept { return Send(CB_GETDROPPEDSTATE) != FALSE; }
     // The edit control inside an editable combo box; null for a drop-down list.
     [[nodiscard]] HWND EditWindow() const noexcept;
+    // The first item that begins with `prefix` (without regard to case), searching from the top;
+    // -1 when none does. The list box's own search, so it matches what typing in the list finds.
+    [[nodiscard]] int FindPrefix(std::string_view prefix) const;
+    // The item's text; empty for a bad index.
+    [[nodiscard]] std::string ItemText(int index) const;
+};
+
+// A check box or radio button.
+class CCheckBox : public CControl {
+public:
+    using CControl::CControl;
+
+    [[nodiscard]] bool Checked() const noexcept { return Send(BM_GETCHECK) == BST_CHECKED; }
+    void SetChecked(bool checked) const noexcept { Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); }
+};
+
+// A date and time picker: the date (or the time, with DTS_TIMEFORMAT) as a SYSTEMTIME.
+class CDateTimePicker : public CControl {
+public:
+    using CControl::CControl;
+
+    // False when the control holds no value (a picker with DTS_SHOWNONE whose box is unticked).
+    [[nodiscard]] bool Get(SYSTEMTIME& time) const noexcept;
+    bool Set(const SYSTEMTIME& time) const noexcept;
+    // A strftime-like display format such as "MM'/'dd'/'yyyy"; empty restores the default.
+    bool SetFormat(std::wstring_view format) const;
+};
+
+// A tab control whose items carry a parameter (the page object of a tabbed dialog).
+class CTab : public CControl {
+public:
+    using CControl::CControl;
+
+    bool InsertItem(int index, std::string_view text, LPARAM param) const;
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(Send(TCM_GETITEMCOUNT)); }
+    [[nodiscard]] int CurSel() const noexcept { return static_cast<int>(Send(TCM_GETCURSEL)); }
+    // Selects without sending TCN_SELCHANGING/TCN_SELCHANGE; the previous selection or -1.
+    int SetCurSel(int index) const noexcept {
+        return static_cast<int>(Send(TCM_SETCURSEL, static_cast<WPARAM>(index)));
+    }
+    [[nodiscard]] LPARAM ItemParam(int index) const noexcept;
+    [[nodiscard]] std::string ItemText(int index) const;
+    // The area the pages cover, in the client coordinates of the tab's parent: the display area
+    // below the tab row.
+    [[nodiscard]] RECT PageArea() const noexcept;
 };
 
 class CEdit : public CControl {

@@ -14,10 +14,12 @@ public:
     RegistryStore(std::string company, std::string program);
 
     int GetInt(std::string_view section, std::string_view key, int def) const override;
-    std::string GetString(std::string_view section, std::string_view key, std::string_view def) const override;
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view def) const override;
     bool WriteInt(std::string_view section, std::string_view key, int value) override;
     bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
     bool DeleteValue(std::string_view section, std::string_view key) override;
+    bool DeleteSection(std::string_view section) override;
 
     // "Software\<company>\<program>\<section>".
     [[nodiscard]] std::wstring SectionPath(std::string_view section) const;

@@ -56,4 +56,12 @@ void TraceCaught(const char* where) noexcept {
     }
 }
 
+void TraceText(const char* text) noexcept {
+    if (!text || !platform::ProgramTraceOn()) return;
+    try {
+        platform::ProgramTrace("%s", text);
+    } catch (...) {
+    }
+}
+
 } // namespace fw

@@ -17,4 +17,7 @@ namespace fw {
 // Inside a catch-all: writes "<where>: caught <exception text>" to the program trace.
 void TraceCaught(const char* where) noexcept;
 
+// A line of the framework's own (a window that could not be created) to the same program trace.
+void TraceText(const char* text) noexcept;
+
 } // namespace fw

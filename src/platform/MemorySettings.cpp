@@ -9,7 +9,8 @@ std::string MemorySettings::Name(std::string_view section, std::string_view key)
     return ToLowerAscii(section) + '\\' + ToLowerAscii(key);
 }
 
-std::optional<MemorySettings::Value> MemorySettings::Get(std::string_view section, std::string_view key) const {
+std::optional<MemorySettings::Value> MemorySettings::Get(std::string_view section,
+                                                         std::string_view key) const {
     std::lock_guard lock(m_lock);
     auto it = m_values.find(Name(section, key));
     if (it == m_values.end()) return std::nullopt;
@@ -22,7 +23,8 @@ int MemorySettings::GetInt(std::string_view section, std::string_view key, int d
     return def;
 }
 
-std::string MemorySettings::GetString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string MemorySettings::GetString(std::string_view section, std::string_view key,
+                                      std::string_view def) const {
     auto v = Get(section, key);
     if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
     return std::string(def);
@@ -46,6 +48,17 @@ bool MemorySettings::DeleteValue(std::string_view section, std::string_view key)
     std::lock_guard lock(m_lock);
     if (m_readOnly) return false;
     m_values.erase(Name(section, key));
+    return true;
+}
+
+bool MemorySettings::DeleteSection(std::string_view section) {
+    std::lock_guard lock(m_lock);
+    if (m_readOnly) return false;
+    // Names are "section\\key": everything from "section\\" up to the next section.
+    const std::string prefix = ToLowerAscii(section) + '\\';
+    auto it = m_values.lower_bound(prefix);
+    while (it != m_values.end() && it->first.compare(0, prefix.size(), prefix) == 0)
+        it = m_values.erase(it);
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     // Removes a value. True when the value is gone afterwards, including when it never existed;
     // false when it could not be removed (the store or its section cannot be written).
     virtual bool DeleteValue(std::string_view section, std::string_view key) = 0;
+    // Removes a whole section with every value in it (an account's or a toolbar's stored state).
+    // True when the section is gone afterwards, including when it never existed.
+    virtual bool DeleteSection(std::string_view section) = 0;
 };
 
 } // namespace platform

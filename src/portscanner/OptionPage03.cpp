@@ -1,83 +1,32 @@
 #include "portscanner/OptionPage03.h"
 
 #include "framework/SystemTime.h"
-#include "framework/Trace.h"
 #include "framework/Utf.h"
 #include "platform/FileSystem.h"
 #include "portscanner/PortConfigFile.h"
 #include "portscanner/core/ScanReport.h"
 #include "resource.h"
 
-#include <prsht.h>
-
 using namespace portscanner;
 
-COptionPage03::COptionPage03(std::string configPath) : m_path(std::move(configPath)) {}
+COptionPage03::COptionPage03(std::string configPath)
+    : CPage(IDD_PORTSCANNER_CONFIG), m_path(std::move(configPath)) {}
 
-COptionPage03::~COptionPage03() {
-    if (m_hwnd && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
+bool COptionPage03::OnInitDialog() {
+    OnInit();
+    return false; // the focus is set
 }
 
-HWND COptionPage03::Create(HWND parent) {
-    CreateParams params{0, this};
-    return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_PORTSCANNER_CONFIG), parent,
-                              PageProc, reinterpret_cast<LPARAM>(&params));
-}
-
-INT_PTR CALLBACK COptionPage03::PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    try {
-        if (msg == WM_INITDIALOG) {
-            // Create passes a CreateParams (dwSize 0); a property sheet passes its page description
-            // (dwSize never 0), whose lParam is the page.
-            COptionPage03* page = nullptr;
-            if (lParam) {
-                if (reinterpret_cast<const CreateParams*>(lParam)->dwSize == 0)
-                    page = reinterpret_cast<const CreateParams*>(lParam)->page;
-                else
-                    page = reinterpret_cast<COptionPage03*>(
-                        reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam);
-            }
-            SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(page));
-            if (page) page->m_hwnd = hwnd;
-        }
-        auto* page = reinterpret_cast<COptionPage03*>(GetWindowLongPtrW(hwnd, DWLP_USER));
-        if (!page) return FALSE;
-        INT_PTR result = page->OnMessage(msg, wParam, lParam);
-        if (msg == WM_NCDESTROY) page->m_hwnd = nullptr;
-        return result;
-    } catch (...) {
-        fw::TraceCaught("COptionPage03::PageProc()");
-        return FALSE;
-    }
-}
-
-INT_PTR COptionPage03::OnMessage(UINT msg, WPARAM wParam, LPARAM) {
-    switch (msg) {
-    case WM_INITDIALOG:
-        OnInit();
-        return FALSE; // the focus is set
-    case WM_COMMAND:
-        if (!m_filling) OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+bool COptionPage03::OnCommand(int id, int code, HWND) {
+    if (!m_filling) OnCommandFromControl(id, code);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 
-std::string COptionPage03::ItemText(int id) const {
-    HWND item = GetDlgItem(m_hwnd, id);
-    int n = item ? GetWindowTextLengthW(item) : 0;
-    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
-    if (n > 0) GetWindowTextW(item, text.data(), n + 1);
-    text.resize(static_cast<size_t>(n));
-    return fw::ToUtf8(text);
-}
-
-void COptionPage03::SetItemText(int id, const std::string& text) {
+void COptionPage03::SetItemTextQuietly(int id, const std::string& text) {
     m_filling = true;
-    SetDlgItemTextW(m_hwnd, id, fw::ToWide(text).c_str());
+    SetItemText(id, text);
     m_filling = false;
 }
 
@@ -95,16 +44,16 @@ EntryFields COptionPage03::Typed() const {
 }
 
 void COptionPage03::OnInit() {
-    SendDlgItemMessageW(m_hwnd, IDC_PSCFG_DATA, EM_SETLIMITTEXT, 2048, 0);
+    SendDlgItemMessageW(Hwnd(), IDC_PSCFG_DATA, EM_SETLIMITTEXT, 2048, 0);
     FillKeys();
     Evaluate();
-    HWND key = GetDlgItem(m_hwnd, IDC_PSCFG_KEY);
+    HWND key = GetDlgItem(Hwnd(), IDC_PSCFG_KEY);
     SetFocus(key);
     SendMessageW(key, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
 }
 
 void COptionPage03::FillKeys() {
-    HWND combo = GetDlgItem(m_hwnd, IDC_PSCFG_KEY);
+    HWND combo = GetDlgItem(Hwnd(), IDC_PSCFG_KEY);
     m_filling = true;
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     std::optional<std::string> text = ReadFile();
@@ -120,7 +69,7 @@ void COptionPage03::FillKeys() {
 void COptionPage03::FillActions(KeyProtocol protocol) {
     if (m_protocol == protocol) return;
     m_protocol = protocol;
-    HWND combo = GetDlgItem(m_hwnd, IDC_PSCFG_ACTION);
+    HWND combo = GetDlgItem(Hwnd(), IDC_PSCFG_ACTION);
     m_filling = true;
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     for (PortAction a : ActionsFor(protocol))
@@ -133,7 +82,7 @@ void COptionPage03::LoadEntry(const std::string& key) {
     FillActions(KeyProtocolOf(key));
     std::optional<std::string> text = ReadFile();
     m_loaded = text ? FindEntry(*text, key) : std::nullopt;
-    HWND actions = GetDlgItem(m_hwnd, IDC_PSCFG_ACTION);
+    HWND actions = GetDlgItem(Hwnd(), IDC_PSCFG_ACTION);
     m_filling = true;
     if (m_loaded) {
         LRESULT at = SendMessageW(actions, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
@@ -144,14 +93,14 @@ void COptionPage03::LoadEntry(const std::string& key) {
         SendMessageW(actions, CB_SETCURSEL, 0, 0);
     }
     m_filling = false;
-    SetItemText(IDC_PSCFG_DATA, m_loaded ? m_loaded->data : std::string());
+    SetItemTextQuietly(IDC_PSCFG_DATA, m_loaded ? m_loaded->data : std::string());
     Evaluate();
 }
 
 void COptionPage03::Evaluate() {
     const EntryFields typed = Typed();
     const ButtonStates b = EvaluateButtons(platform::FileExists(m_path), typed, m_loaded);
-    auto enable = [&](int id, bool on) { EnableWindow(GetDlgItem(m_hwnd, id), on ? TRUE : FALSE); };
+    auto enable = [&](int id, bool on) { EnableWindow(GetDlgItem(Hwnd(), id), on ? TRUE : FALSE); };
     enable(IDC_PSCFG_KEY, b.fields);
     enable(IDC_PSCFG_ACTION, b.fields);
     enable(IDC_PSCFG_DATA, b.data);
@@ -161,14 +110,14 @@ void COptionPage03::Evaluate() {
     // Why the entry cannot be saved, when the data is the reason.
     std::string hint;
     if (b.fields && IsValidKey(typed.key)) hint = CheckData(typed.action, typed.data).error;
-    SetItemText(IDC_PSCFG_HINT, hint);
+    SetItemTextQuietly(IDC_PSCFG_HINT, hint);
 }
 
-void COptionPage03::OnCommand(int id, int code) {
+void COptionPage03::OnCommandFromControl(int id, int code) {
     switch (id) {
     case IDC_PSCFG_KEY:
         if (code == CBN_SELCHANGE) {
-            HWND combo = GetDlgItem(m_hwnd, IDC_PSCFG_KEY);
+            HWND combo = GetDlgItem(Hwnd(), IDC_PSCFG_KEY);
             LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
             LRESULT len =
                 sel == CB_ERR ? CB_ERR : SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0);
@@ -197,7 +146,7 @@ void COptionPage03::OnCommand(int id, int code) {
     case IDC_PSCFG_ADD:
     case IDC_PSCFG_UPDATE:
     case IDC_PSCFG_DELETE:
-        if (code == BN_CLICKED && IsWindowEnabled(GetDlgItem(m_hwnd, id))) Save(id == IDC_PSCFG_DELETE);
+        if (code == BN_CLICKED && IsWindowEnabled(GetDlgItem(Hwnd(), id))) Save(id == IDC_PSCFG_DELETE);
         return;
     default:
         return;
@@ -209,14 +158,15 @@ void COptionPage03::Save(bool remove) {
     if (!text) return; // a file that cannot be read is never replaced
     const RewriteResult r = RewriteConfig(*text, Typed(), remove, fw::LocalTimeNow());
     if (!r.error.empty()) {
-        SetItemText(IDC_PSCFG_HINT, r.error);
+        SetItemTextQuietly(IDC_PSCFG_HINT, r.error);
         return;
     }
     if (!WriteConfigFile(m_path, r.text)) {
-        SetItemText(IDC_PSCFG_HINT, "Cannot write " + ConfigTempPath(m_path) + ": the file is unchanged");
+        SetItemTextQuietly(IDC_PSCFG_HINT,
+                           "Cannot write " + ConfigTempPath(m_path) + ": the file is unchanged");
         return;
     }
-    HWND combo = GetDlgItem(m_hwnd, IDC_PSCFG_KEY);
+    HWND combo = GetDlgItem(Hwnd(), IDC_PSCFG_KEY);
     m_filling = true;
     SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     for (const std::string& key : r.keys)
@@ -224,6 +174,6 @@ void COptionPage03::Save(bool remove) {
     if (r.selectIndex) SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(*r.selectIndex), 0);
     m_filling = false;
     LoadEntry(r.selectIndex ? r.keys[*r.selectIndex] : std::string());
-    if (!r.selectIndex) SetItemText(IDC_PSCFG_KEY, "");
+    if (!r.selectIndex) SetItemTextQuietly(IDC_PSCFG_KEY, "");
     SetFocus(combo);
 }

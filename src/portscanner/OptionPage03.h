@@ -5,41 +5,34 @@
 // key offers, whether the entry is valid, which buttons are on, the new file text) are
 // portscanner::ConfigEditor's; this class moves text between them and the controls.
 //
-// The page is a child dialog (template IDD_PORTSCANNER_CONFIG). The options dialog hosts it as a
-// property page through PageProc; Create makes it a child of any window. One thread: the one that
-// owns the page's window.
+// A page of the options dialog (template IDD_PORTSCANNER_CONFIG). One thread: the one that owns
+// the page's window.
 #pragma once
 
 #include "portscanner/core/ConfigEditor.h"
 
-#include "framework/Win32.h"
+#include "framework/Page.h"
 
 #include <optional>
 #include <string>
 
-class COptionPage03 {
+class COptionPage03 final : public fw::CPage {
 public:
-    // `configPath`: the file to edit (the PortScanner "Data File" setting, ConfigFilePath).
+    // `configPath`: the file to edit (the PortScanner "Data File" setting).
     explicit COptionPage03(std::string configPath);
-    ~COptionPage03();
-    COptionPage03(const COptionPage03&) = delete;
-    COptionPage03& operator=(const COptionPage03&) = delete;
 
-    // The page as a child of `parent`; null on failure.
-    HWND Create(HWND parent);
-    [[nodiscard]] HWND Hwnd() const noexcept { return m_hwnd; }
-    // The dialog procedure. A property sheet hosting the page sets PROPSHEETPAGEW::lParam to the
-    // object.
-    static INT_PTR CALLBACK PageProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // The page reads its file when it is created and writes it at every Add, Update and Delete:
+    // there is nothing more to load or save.
+    void Load(const platform::ISettings&) override {}
+    void Save(platform::ISettings&) override {}
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code, HWND control) override;
 
 private:
-    struct CreateParams {
-        DWORD dwSize; // 0: tells these apart from a property sheet's page description
-        COptionPage03* page;
-    };
-    INT_PTR OnMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnInit();
-    void OnCommand(int id, int code);
+    void OnCommandFromControl(int id, int code);
     void FillKeys();
     void LoadEntry(const std::string& key);
     void FillActions(portscanner::KeyProtocol protocol);
@@ -47,11 +40,9 @@ private:
     void Save(bool remove);
     [[nodiscard]] std::optional<std::string> ReadFile() const;
     [[nodiscard]] portscanner::EntryFields Typed() const;
-    [[nodiscard]] std::string ItemText(int id) const;
-    void SetItemText(int id, const std::string& text);
+    void SetItemTextQuietly(int id, const std::string& text);
 
     std::string m_path;
-    HWND m_hwnd = nullptr;
     std::optional<portscanner::EntryFields> m_loaded;
     std::optional<portscanner::KeyProtocol> m_protocol; // the class the action list was filled for
     bool m_filling = false;                             // our own changes of the controls are no user edits

@@ -200,6 +200,9 @@ bool CPortScannerView::OnViewCommand(int id) {
     case ID_FILE_SAVE:
         SaveAs();
         return true;
+    case ID_OPTIONS:
+        if (Host()) Host()->ShowOptions(2); // the PortScanner page
+        return true;
     default:
         return CSDIView::OnViewCommand(id);
     }

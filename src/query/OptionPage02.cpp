@@ -3,6 +3,9 @@
 
 #include "framework/Controls.h"
 #include "framework/Utf.h"
+#include "resource.h"
+
+#include <algorithm>
 
 #include <commctrl.h>
 
@@ -10,26 +13,13 @@ namespace query {
 
 namespace {
 
-constexpr wchar_t kPageClass[] = L"VantorixOptionPage02";
 constexpr const char* kSection = "WhoIs";
-constexpr int kGroupSmart = 1010;
-constexpr int kGroupSweep = 1011;
 
-// Dialog units to pixels, from the system's dialog base units.
-int DluX(int units) {
-    return MulDiv(units, LOWORD(GetDialogBaseUnits()), 4);
-}
-int DluY(int units) {
-    return MulDiv(units, HIWORD(GetDialogBaseUnits()), 8);
-}
-
-HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, DWORD exStyle, int id, int x,
-           int y, int w, int h) {
-    HWND hwnd = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, DluX(x), DluY(y), DluX(w),
-                                DluY(h), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                GetModuleHandleW(nullptr), nullptr);
-    if (hwnd) SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fw::DefaultGuiFont()), FALSE);
-    return hwnd;
+// Dialog units to pixels, in the page's own font.
+int DluX(HWND page, int units) {
+    RECT rc{0, 0, units, 0};
+    MapDialogRect(page, &rc);
+    return rc.right;
 }
 
 void AddColumn(HWND list, int index, const wchar_t* title, int width) {
@@ -48,76 +38,57 @@ std::optional<size_t> SelectedRow(HWND list) {
 
 } // namespace
 
-bool COptionPage02::Create(HWND parent, const RECT& area, const platform::ISettings& settings) {
-    m_smart = SmartListRows(
-        ParseSmartList(settings.GetString(kSection, "Smart WhoIs Server List", DefaultSmartListText())));
-    m_sweep = SweepListRows(ParseSweepList(settings.GetString(kSection, "Domain Sweep List", "")));
-    (void)fw::InitCommonControlsOnce();
-    if (!RegisterWindowClass(kPageClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)))
-        return false;
-    if (!CreateEx(WS_EX_CONTROLPARENT, kPageClass, L"WhoIs", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                  area.left, area.top, area.right - area.left, area.bottom - area.top, parent, nullptr))
-        return false;
-    CreateControls();
-    FillList(kSmartListId, m_smart);
-    FillList(kSweepListId, m_sweep);
-    UpdateButtons();
-    return true;
-}
+COptionPage02::COptionPage02() : CPage(IDD_OPTION_WHOIS) {}
 
-void COptionPage02::CreateControls() {
-    HWND page = Hwnd();
-    const DWORD listStyle =
-        WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
-    Child(page, L"BUTTON", L"Smart WhoIs", BS_GROUPBOX, 0, kGroupSmart, 4, 2, 232, 118);
-    HWND smart = Child(page, WC_LISTVIEWW, L"", listStyle, 0, kSmartListId, 10, 14, 220, 60);
-    Child(page, L"STATIC", L"&Server", 0, 0, 0, 10, 78, 100, 9);
-    Child(page, WC_EDITW, L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, kServerEditId, 10, 88, 100, 12);
-    Child(page, L"STATIC", L"Do&main or Criteria", 0, 0, 0, 116, 78, 100, 9);
-    HWND combo = Child(page, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0,
-                       kCriteriaComboId, 116, 88, 114, 60);
-    Child(page, L"BUTTON", L"&Add", WS_TABSTOP | BS_PUSHBUTTON, 0, kSmartAddId, 10, 103, 50, 13);
-    Child(page, L"BUTTON", L"&Remove", WS_TABSTOP | BS_PUSHBUTTON, 0, kSmartRemoveId, 64, 103, 50, 13);
-
-    Child(page, L"BUTTON", L"Domain Sweep", BS_GROUPBOX, 0, kGroupSweep, 4, 124, 232, 96);
-    HWND sweep = Child(page, WC_LISTVIEWW, L"", listStyle, 0, kSweepListId, 10, 136, 220, 44);
-    Child(page, L"STATIC", L"D&omain", 0, 0, 0, 10, 184, 100, 9);
-    Child(page, WC_EDITW, L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, kDomainEditId, 10, 194, 100, 12);
-    Child(page, L"BUTTON", L"A&dd", WS_TABSTOP | BS_PUSHBUTTON, 0, kSweepAddId, 116, 194, 50, 13);
-    Child(page, L"BUTTON", L"R&emove", WS_TABSTOP | BS_PUSHBUTTON, 0, kSweepRemoveId, 170, 194, 50, 13);
-
+bool COptionPage02::OnInitDialog() {
+    HWND smart = Item(kSmartListId), sweep = Item(kSweepListId);
     for (HWND list : {smart, sweep})
         SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    // The Domain column is 80 units wide and the Server column takes the rest.
+    // The Domain column is 80 units wide and the Server column takes the rest, less the vertical
+    // scroll bar the default list brings (else a horizontal one appears as well).
     RECT rc{};
     GetClientRect(smart, &rc);
-    const int domainWidth = DluX(80);
-    AddColumn(smart, 0, L"Server", std::max(0, static_cast<int>(rc.right) - domainWidth));
+    const int domainWidth = DluX(Hwnd(), 80);
+    AddColumn(smart, 0, L"Server",
+              std::max(0, static_cast<int>(rc.right) - domainWidth - GetSystemMetrics(SM_CXVSCROLL)));
     AddColumn(smart, 1, L"Domain", domainWidth);
     GetClientRect(sweep, &rc);
     AddColumn(sweep, 0, L"Domain", static_cast<int>(rc.right));
     for (const wchar_t* preset : {L"<IP Address>", L"<A B>"})
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(preset));
+        SendMessageW(Item(kCriteriaComboId), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(preset));
+    return false;
 }
 
-void COptionPage02::Save(platform::ISettings& settings) const {
+void COptionPage02::Load(const platform::ISettings& settings) {
+    m_smart = SmartListRows(
+        ParseSmartList(settings.GetString(kSection, "Smart WhoIs Server List", DefaultSmartListText())));
+    m_sweep = SweepListRows(ParseSweepList(settings.GetString(kSection, "Domain Sweep List", "")));
+    FillList(kSmartListId, m_smart);
+    FillList(kSweepListId, m_sweep);
+    UpdateButtons();
+}
+
+bool COptionPage02::WantsEnter(HWND focus) const {
+    if (!focus) return false;
+    return focus == Item(kServerEditId) || focus == Item(kDomainEditId) ||
+           GetParent(focus) == Item(kCriteriaComboId);
+}
+
+void COptionPage02::Save(platform::ISettings& settings) {
     settings.WriteString(kSection, "Smart WhoIs Server List", WriteSmartList(SmartListFromRows(m_smart)));
     settings.WriteString(kSection, "Domain Sweep List", WriteSweepList(SweepListFromRows(m_sweep)));
 }
 
-std::string COptionPage02::ItemText(int id) const {
-    return fw::CControl(Item(id)).Text();
-}
-
-void COptionPage02::SetItemText(int id, const std::string& text) {
+void COptionPage02::SetItemTextQuietly(int id, const std::string& text) {
     m_updating = true;
-    fw::CControl(Item(id)).SetText(text);
+    SetItemText(id, text);
     m_updating = false;
 }
 
 void COptionPage02::FillList(int listId, const OptionListRows& rows) {
     HWND list = Item(listId);
     m_updating = true;
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     for (size_t r = 0; r < rows.Rows().size(); ++r) {
         const auto& row = rows.Rows()[r];
@@ -131,6 +102,7 @@ void COptionPage02::FillList(int listId, const OptionListRows& rows) {
             SendMessageW(list, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
         }
     }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     m_updating = false;
 }
 
@@ -204,10 +176,10 @@ void COptionPage02::OnListSelection(int listId) {
     if (row && *row < rows.Rows().size()) {
         const auto& cells = rows.Rows()[*row];
         if (listId == kSmartListId && cells.size() == 2) {
-            SetItemText(kServerEditId, cells[0]);
-            SetItemText(kCriteriaComboId, cells[1]);
+            SetItemTextQuietly(kServerEditId, cells[0]);
+            SetItemTextQuietly(kCriteriaComboId, cells[1]);
         } else if (listId == kSweepListId && !cells.empty()) {
-            SetItemText(kDomainEditId, cells[0]);
+            SetItemTextQuietly(kDomainEditId, cells[0]);
         }
     }
     UpdateButtons();
@@ -227,14 +199,14 @@ void COptionPage02::NormalizeTyped(int id) {
     EditedText fixed =
         id == kCriteriaComboId ? NormalizeCriteriaInput(text, end) : NormalizeSweepInput(text, end);
     if (fixed.text == text) return;
-    SetItemText(id, fixed.text);
+    SetItemTextQuietly(id, fixed.text);
     // The "." goes in front: the caret stays behind what was typed.
     DWORD caret = end + 1;
     SendMessageW(edit, EM_SETSEL, caret, caret);
 }
 
-void COptionPage02::OnCommand(int id, int code) {
-    if (m_updating) return;
+bool COptionPage02::OnCommand(int id, int code, HWND) {
+    if (m_updating) return true;
     switch (id) {
     case kServerEditId:
         if (code == EN_CHANGE) UpdateButtons();
@@ -249,7 +221,7 @@ void COptionPage02::OnCommand(int id, int code) {
                     wchar_t text[64] = {};
                     SendMessageW(Item(id), CB_GETLBTEXT, static_cast<WPARAM>(sel),
                                  reinterpret_cast<LPARAM>(text));
-                    SetItemText(id, fw::ToUtf8(text));
+                    SetItemTextQuietly(id, fw::ToUtf8(text));
                 }
             }
             UpdateButtons();
@@ -280,27 +252,22 @@ void COptionPage02::OnCommand(int id, int code) {
             AddSmart();
         break;
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
-LRESULT COptionPage02::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case WM_NOTIFY: {
+INT_PTR COptionPage02::DialogProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (!m_updating && header && header->code == LVN_ITEMCHANGED) {
             const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
             if ((change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED))
                 OnListSelection(static_cast<int>(header->idFrom));
         }
-        return 0;
+        return TRUE;
     }
-    default:
-        return Default(msg, wParam, lParam);
-    }
+    return CPage::DialogProc(msg, wParam, lParam);
 }
 
 } // namespace query

@@ -1,6 +1,7 @@
 // The control wrappers against the real common controls: texts cross the UTF-8/UTF-16 boundary
 // intact, the messages with packed or pointer parameters do what they say, and lookups of things
 // that are not there answer "none" instead of touching memory.
+#include "framework/CommonDialogs.h"
 #include "framework/Controls.h"
 #include "framework/Window.h"
 
@@ -169,6 +170,75 @@ TEST_F(ControlsTest, StatusBarPartsAndTexts) {
     EXPECT_GT(status.Reposition(), 0);
     ShowWindow(status.Hwnd(), SW_HIDE);
     EXPECT_EQ(status.Reposition(), 0);
+}
+
+// The dialog wrappers: the combo box's prefix search is the list's own (case-insensitive, first
+// match, none is -1), a tab item keeps its text and parameter, a date picker gives back the date
+// it was given, and product filters become the zero-separated lists the system wants.
+TEST_F(ControlsTest, ComboPrefixSearchTabItemsAndDatePicker) {
+    const fw::CComboBox combo =
+        fw::CComboBox::Create(parent.Hwnd(), 110, fw::CComboBox::Kind::Editable, 150, 200);
+    ASSERT_TRUE(combo);
+    for (const char* item : {"0x10", "0x1A", "0xAA", "Ping", "TraceRoute", "Time"})
+        combo.AddString(item);
+    struct Case {
+        const char* prefix;
+        int index;
+    };
+    static constexpr Case cases[] = {{"0x1", 0}, {"0X1a", 1},  {"0xa", 2},   {"t", 4},
+                                     {"Ti", 5},  {"0x1G", -1}, {"Pingx", -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(combo.FindPrefix(c.prefix), c.index) << c.prefix;
+    EXPECT_EQ(combo.ItemText(4), "TraceRoute");
+    EXPECT_EQ(combo.ItemText(99), "");
+
+    HWND tabWindow = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE, 0, 40, 400, 200,
+                                     parent.Hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    const fw::CTab tab(tabWindow);
+    ASSERT_TRUE(tab.InsertItem(0, "General", 11));
+    ASSERT_TRUE(tab.InsertItem(1, "Fichiers \xC3\xA9", 22));
+    EXPECT_EQ(tab.Count(), 2);
+    EXPECT_EQ(tab.ItemText(1), "Fichiers \xC3\xA9");
+    EXPECT_EQ(tab.ItemParam(0), 11);
+    EXPECT_EQ(tab.ItemParam(1), 22);
+    EXPECT_EQ(tab.ItemParam(7), 0) << "no such item";
+    tab.SetCurSel(1);
+    EXPECT_EQ(tab.CurSel(), 1);
+    const RECT area = tab.PageArea();
+    EXPECT_GT(area.top, 40) << "the pages start below the tab row";
+
+    HWND pickerWindow = CreateWindowExW(0, DATETIMEPICK_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 250, 150, 20,
+                                        parent.Hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    const fw::CDateTimePicker picker(pickerWindow);
+    SYSTEMTIME set{};
+    set.wYear = 2027;
+    set.wMonth = 2;
+    set.wDay = 28;
+    set.wHour = 23;
+    set.wMinute = 59;
+    ASSERT_TRUE(picker.Set(set));
+    SYSTEMTIME got{};
+    ASSERT_TRUE(picker.Get(got));
+    EXPECT_EQ(got.wYear, 2027);
+    EXPECT_EQ(got.wMonth, 2);
+    EXPECT_EQ(got.wDay, 28);
+    EXPECT_EQ(got.wHour, 23);
+    EXPECT_EQ(got.wMinute, 59);
+}
+
+TEST(CommonDialogs, FiltersBecomeZeroSeparatedLists) {
+    struct Case {
+        const char* filter;
+        std::wstring wanted;
+    };
+    const Case cases[] = {
+        {"Text Files (*.txt, *.dat)|*.txt;*.dat|All Files (*.*)|*.*||",
+         std::wstring(L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0\0", 59)},
+        {"A|*.a", std::wstring(L"A\0*.a\0\0", 7)},
+        {"", std::wstring()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fw::FilterForSystem(c.filter), c.wanted) << c.filter;
 }
 
 } // namespace

@@ -28,12 +28,13 @@ protected:
     }
     void RawSet(const char* name, DWORD type, const void* data, DWORD size) {
         HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, store.SectionPath(section).c_str(), 0, nullptr, 0, KEY_WRITE,
-                                  nullptr, &k, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, store.SectionPath(section).c_str(), 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &k, nullptr),
                   ERROR_SUCCESS);
         fw::UniqueRegKey key(k);
         std::wstring wname = fw::ToWide(name);
-        ASSERT_EQ(RegSetValueExW(k, wname.c_str(), 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExW(k, wname.c_str(), 0, type, static_cast<const BYTE*>(data), size),
+                  ERROR_SUCCESS);
     }
 
     fw::RegistryStore store{"Ostrel", "Vantorix"};
@@ -95,6 +96,58 @@ TEST_F(RegistryStoreTest, UnterminatedStringIsReadToItsEnd) {
 TEST_F(RegistryStoreTest, NegativeIntegersRoundTrip) {
     ASSERT_TRUE(store.WriteInt(section, "TopLeftX", -32000));
     EXPECT_EQ(store.GetInt(section, "TopLeftX", 0), -32000);
+}
+
+// Removing values and sections: only what was named goes; a neighbour whose name begins the same
+// stays; removing what is not there counts as done.
+TEST_F(RegistryStoreTest, DeletesExactlyTheNamedValueOrSection) {
+    const std::string other = section + " Other"; // begins with the section's name
+    const std::string sub = section + "\\Account 1";
+    struct Case {
+        const char* what;
+        bool (*act)(fw::RegistryStore&, const std::string& section, const std::string& sub);
+        bool valueLeft, siblingLeft, subLeft, otherLeft;
+    };
+    static const Case cases[] = {
+        {"one value",
+         [](fw::RegistryStore& s, const std::string& sec, const std::string&) {
+             return s.DeleteValue(sec, "Value");
+         },
+         false, true, true, true},
+        {"a missing value",
+         [](fw::RegistryStore& s, const std::string& sec, const std::string&) {
+             return s.DeleteValue(sec, "Never There");
+         },
+         true, true, true, true},
+        {"the section with its subkey",
+         [](fw::RegistryStore& s, const std::string& sec, const std::string&) {
+             return s.DeleteSection(sec);
+         },
+         false, false, false, true},
+        {"only the subkey",
+         [](fw::RegistryStore& s, const std::string&, const std::string& sb) { return s.DeleteSection(sb); },
+         true, true, false, true},
+        {"a missing section",
+         [](fw::RegistryStore& s, const std::string& sec, const std::string&) {
+             return s.DeleteSection(sec + " Never There");
+         },
+         true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(store.WriteInt(section, "Value", 1));
+        ASSERT_TRUE(store.WriteString(section, "Sibling", "s"));
+        ASSERT_TRUE(store.WriteString(sub, "Name", "n"));
+        ASSERT_TRUE(store.WriteInt(other, "Value", 2));
+        EXPECT_TRUE(c.act(store, section, sub));
+        EXPECT_EQ(store.GetInt(section, "Value", -1) == 1, c.valueLeft);
+        EXPECT_EQ(store.GetString(section, "Sibling", "") == "s", c.siblingLeft);
+        EXPECT_EQ(store.GetString(sub, "Name", "") == "n", c.subLeft);
+        EXPECT_EQ(store.GetInt(other, "Value", -1) == 2, c.otherLeft);
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, store.SectionPath(other).c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, store.SectionPath(other).c_str());
+    EXPECT_FALSE(store.DeleteSection("")) << "an empty name would be the program's whole key";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/Utf.h"
 #include "platform/FileSystem.h"
+#include "platform/MemorySettings.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
         parent = CreateWindowExW(0, L"STATIC", L"page test", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         page = std::make_unique<COptionPage03>(path);
-        ASSERT_NE(page->Create(parent), nullptr);
+        ASSERT_TRUE(page->Create(parent, RECT{0, 0, 500, 300}, settings));
     }
     void TearDown() override {
         page.reset();
@@ -86,6 +87,7 @@ protected:
 
     std::string path;
     HWND parent = nullptr;
+    platform::MemorySettings settings;
     std::unique_ptr<COptionPage03> page;
 };
 

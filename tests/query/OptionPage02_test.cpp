@@ -2,6 +2,7 @@
 // enables Add only for a new complete row, copies a clicked row into the edits, selects the row that
 // takes a removed row's place, and saves both lists in row order.
 #include "framework/Utf.h"
+#include "framework/Window.h"
 #include "platform/MemorySettings.h"
 #include "query/OptionPage02.h"
 

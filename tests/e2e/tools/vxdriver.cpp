@@ -31,6 +31,23 @@
 //   vxdriver reg query SECTION NAME  prints the value's data (a number as 0x hex, as reg.exe
 //                                   does), nothing when it is missing
 //                                   (one process instead of reg.exe, which starts far slower)
+//   vxdriver settext TITLE ID TEXT  sets the text of control ID (anywhere inside the first window
+//                                   titled TITLE; an editable combo box's edit included)
+//   vxdriver press TITLE ID         clicks button ID (posted: a message box it opens does not
+//                                   block the driver)
+//   vxdriver check TITLE ID 0|1     clicks check box ID when its state differs
+//   vxdriver read TITLE ID          prints the control's text; a check box's "checked"/"unchecked";
+//                                   a tab control's selected index; then " disabled" when it is
+//   vxdriver focus TITLE            prints "ID CLASS" of the control with the keyboard focus in the
+//                                   thread of the first window titled TITLE
+//   vxdriver keys TITLE KEYS        brings that window to the front and types KEYS: "tab",
+//                                   "shift+tab", "ctrl+tab", "ctrl+shift+tab", "enter", "escape"
+//   vxdriver timeopen TITLE CMD WANTED N   N times: posts WM_COMMAND CMD to the first window titled
+//                                   TITLE, measures until a visible window titled WANTED exists,
+//                                   closes it and waits until it is gone; prints each time and the
+//                                   median in ms
+//   vxdriver front                  prints the title of the window in front
+//   vxdriver clipboard              prints the clipboard's text
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
@@ -336,6 +353,138 @@ int PrintButton(const std::wstring& title, int command) {
     }
 }
 
+HWND FindControl(const std::wstring& title, int id) {
+    auto all = FindAll(title);
+    if (all.empty()) return nullptr;
+    IdSearch search{id, nullptr};
+    EnumChildWindows(all.front(), &MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t cls[64] = {};
+    GetClassNameW(h, cls, 64);
+    return cls;
+}
+
+bool IsCheckBox(HWND h) {
+    if (_wcsicmp(ClassOf(h).c_str(), L"Button") != 0) return false;
+    const LONG type = GetWindowLongW(h, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+           type == BS_AUTORADIOBUTTON || type == BS_3STATE || type == BS_AUTO3STATE;
+}
+
+int ReadControl(HWND h) {
+    if (!h) return 1;
+    std::string out;
+    DWORD_PTR r = 0;
+    if (IsCheckBox(h)) {
+        SendMessageTimeoutW(h, BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &r);
+        out = r == BST_CHECKED ? "checked" : "unchecked";
+    } else if (_wcsicmp(ClassOf(h).c_str(), WC_TABCONTROLW) == 0) {
+        SendMessageTimeoutW(h, TCM_GETCURSEL, 0, 0, SMTO_NORMAL, 5000, &r);
+        out = std::to_string(static_cast<long long>(static_cast<LRESULT>(r)));
+    } else {
+        wchar_t text[4096] = {};
+        if (!SendMessageTimeoutW(h, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &r))
+            return 1;
+        out = fw::ToUtf8(text);
+    }
+    if (!IsWindowEnabled(h)) out += " disabled";
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+int PrintFocus(const std::wstring& title) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(all.front(), nullptr), &info) || !info.hwndFocus) return 1;
+    std::printf("%d %s\n", GetDlgCtrlID(info.hwndFocus), fw::ToUtf8(ClassOf(info.hwndFocus)).c_str());
+    return 0;
+}
+
+// Real key strokes (SendInput) into the window in front, so the program sees them as typed,
+// modifier state included.
+int TypeKeys(const std::wstring& title, const std::wstring& spec) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    SetForegroundWindow(all.front());
+    for (DWORD start = GetTickCount(); GetForegroundWindow() != all.front() && GetTickCount() - start < 5000;)
+        Sleep(10);
+    std::vector<WORD> keys;
+    if (spec.find(L"ctrl+") != std::wstring::npos) keys.push_back(VK_CONTROL);
+    if (spec.find(L"shift+") != std::wstring::npos) keys.push_back(VK_SHIFT);
+    const std::wstring last = spec.substr(spec.rfind(L'+') == std::wstring::npos ? 0 : spec.rfind(L'+') + 1);
+    if (last == L"tab")
+        keys.push_back(VK_TAB);
+    else if (last == L"enter")
+        keys.push_back(VK_RETURN);
+    else if (last == L"escape")
+        keys.push_back(VK_ESCAPE);
+    else
+        return 2;
+    std::vector<INPUT> inputs;
+    for (WORD k : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = k;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = *it;
+        in.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size() ? 0 : 1;
+}
+
+int TimeOpen(const std::wstring& title, int command, const std::wstring& wanted, int rounds) {
+    auto all = FindAll(title);
+    if (all.empty() || rounds <= 0) return 1;
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        if (!WaitFor(wanted, 10000, false)) return 1;
+        LARGE_INTEGER t0, t1;
+        QueryPerformanceCounter(&t0);
+        PostMessageW(all.front(), WM_COMMAND, static_cast<WPARAM>(command), 0);
+        HWND shown = nullptr;
+        for (DWORD start = GetTickCount(); !shown && GetTickCount() - start < 20000;) {
+            for (HWND h : FindAll(wanted))
+                if (IsWindowVisible(h)) shown = h;
+            if (!shown) Sleep(0);
+        }
+        QueryPerformanceCounter(&t1);
+        if (!shown) return 1;
+        ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 /
+                     static_cast<double>(freq.QuadPart));
+        std::printf("%.2f ", ms.back());
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("median %.2f\n", ms[ms.size() / 2]);
+    return 0;
+}
+
+int PrintClipboard() {
+    if (!OpenClipboard(nullptr)) return 1;
+    int rc = 1;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            std::printf("%s\n", fw::ToUtf8(text).c_str());
+            GlobalUnlock(data);
+            rc = 0;
+        }
+    }
+    CloseClipboard();
+    return rc;
+}
+
 int Registry(int argc, wchar_t** argv) {
     const std::wstring root = L"Software\\Ostrel\\Vantorix";
     const std::wstring op = argv[2];
@@ -388,6 +537,13 @@ int Registry(int argc, wchar_t** argv) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 2 && std::wstring(argv[1]) == L"front") {
+        wchar_t text[512] = {};
+        InternalGetWindowText(GetForegroundWindow(), text, 512);
+        std::printf("%s\n", fw::ToUtf8(text).c_str());
+        return 0;
+    }
+    if (argc == 2 && std::wstring(argv[1]) == L"clipboard") return PrintClipboard();
     if (argc < 3) {
         std::fprintf(stderr, "usage: vxdriver wait|gone|count|close|copydata TITLE ...\n");
         return 2;
@@ -442,6 +598,32 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%lld\n", static_cast<long long>(result));
         return 0;
     }
+    if (cmd == L"settext" && argc >= 5) {
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        DWORD_PTR r = 0;
+        return h && SendMessageTimeoutW(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]), SMTO_NORMAL,
+                                        5000, &r)
+                   ? 0
+                   : 1;
+    }
+    if (cmd == L"press" && argc >= 4) {
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        return h && PostMessageW(h, BM_CLICK, 0, 0) ? 0 : 1;
+    }
+    if (cmd == L"check" && argc >= 5) {
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        if (!h) return 1;
+        DWORD_PTR state = 0;
+        SendMessageTimeoutW(h, BM_GETCHECK, 0, 0, SMTO_NORMAL, 5000, &state);
+        if ((state == BST_CHECKED) == (Number(argv[4]) != 0)) return 0;
+        return PostMessageW(h, BM_CLICK, 0, 0) ? 0 : 1;
+    }
+    if (cmd == L"read" && argc >= 4)
+        return ReadControl(FindControl(title, static_cast<int>(Number(argv[3]))));
+    if (cmd == L"focus") return PrintFocus(title);
+    if (cmd == L"timeopen" && argc >= 6)
+        return TimeOpen(title, static_cast<int>(Number(argv[3])), argv[4], static_cast<int>(Number(argv[5])));
+    if (cmd == L"keys" && argc >= 4) return TypeKeys(title, argv[3]);
     if (cmd == L"count") {
         std::printf("%u\n", static_cast<unsigned>(FindAll(title).size()));
         return 0;

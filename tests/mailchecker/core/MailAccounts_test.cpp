@@ -147,6 +147,9 @@ public:
     bool DeleteValue(std::string_view section, std::string_view key) override {
         return Alive() && m_inner.DeleteValue(section, key);
     }
+    bool DeleteSection(std::string_view section) override {
+        return Alive() && m_inner.DeleteSection(section);
+    }
 
 private:
     bool Alive() { return m_left-- > 0; }
