@@ -7,8 +7,8 @@
 // main window (busy flag, title, history). Derived views carry out the queries by overriding the
 // virtual operations.
 //
-// Threads: a view lives on its client's thread, inside its frame. It talks to the main window only
-// through posted messages or sends with the 5000 ms time-out; everything else it touches is its own.
+// Threads: a view lives on its client's thread, inside its frame. It reaches the main window only
+// through its host (IViewHost, which the frame implements); everything else it touches is its own.
 #pragma once
 
 #include "clientframe/AsyncLookup.h"

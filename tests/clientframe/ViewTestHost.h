@@ -5,7 +5,7 @@
 // minimal subclass of the view base that records the targets it is asked to query.
 #pragma once
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "clientframe/SDIView.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -232,7 +232,7 @@ protected:
         HWND first = Host()->FieldWindow(clientframe::FindClientKind(Kind())->addressFields[0].controlId);
         visits.push_back(
             {CurrentTarget().text, CurrentTarget().query, first && IsWindowEnabled(first) != FALSE});
-        if (m_autoFinish) PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+        if (m_autoFinish) msg::PostQueryFinished(Hwnd());
     }
     void OnEndQuery() override { ++endQueries; }
     void OnHostByName(const hostent* host, int error) override {
