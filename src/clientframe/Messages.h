@@ -6,9 +6,11 @@
 // codes on to its view (ForwardMessage).
 #pragma once
 
+#include "clientframe/core/MailNotice.h"
 #include "framework/Win32.h"
 
 #include <string>
+#include <vector>
 
 namespace msg {
 
@@ -46,6 +48,13 @@ struct HistoryRequest {
     bool found = false;
 };
 
+// What NotifiedMailMessage asks and the main window answers: the notified-mail list
+// ("account|identifier" entries), its own copy (fromMemory) or the list file's.
+struct NotifiedMailRequest {
+    bool fromMemory = false;
+    std::vector<std::string> entries;
+};
+
 // To the main window (CVantorixWnd).
 inline constexpr UINT TrayNotify = WM_APP + 0x01;      // wParam icon id (1, 2); lParam mouse message
 inline constexpr UINT StartClient = WM_APP + 0x02;     // the command line (StartClientMessage)
@@ -71,9 +80,9 @@ inline constexpr UINT ShowDiagnostic = WM_APP + 0x1B;
 inline constexpr UINT Initialize = WM_APP + 0x24; // posted to itself at creation
 inline constexpr UINT ForwardMessage =
     WM_APP + 0x25; // wParam a code of ViewMessages.h; lParam value (also main -> frames)
-inline constexpr UINT UpdateSchedule = WM_APP + 0x29; // wParam 1 at start-up
-inline constexpr UINT UpdateUIDLList = WM_APP + 0x2B; // low word new, high word unread; lParam map (send)
-inline constexpr UINT GetUIDLList = WM_APP + 0x2C;    // wParam 0 file, 1 memory; lParam list (send)
+inline constexpr UINT UpdateSchedule = WM_APP + 0x29; // wParam 1 at start-up (posted)
+inline constexpr UINT UpdateUIDLList = WM_APP + 0x2B; // a mail check's report (NewMailMessage)
+inline constexpr UINT GetUIDLList = WM_APP + 0x2C;    // the notified-mail list (NotifiedMailMessage)
 inline constexpr UINT StartMailChecker = WM_APP + 0x2E;
 inline constexpr UINT EndMailChecker = WM_APP + 0x2F;
 inline constexpr UINT StartTime = WM_APP + 0x30;
@@ -86,6 +95,8 @@ using StartClientMessage = DataMessage<StartClient, const std::string>;
 using TitleMessage = DataMessage<SetClientWindowTitle, const std::string>;
 using AddHistoryMessage = DataMessage<AddHistoryData, const std::string>;
 using HistoryEntryMessage = DataMessage<GetHistoryData, HistoryRequest>;
+using NewMailMessage = DataMessage<UpdateUIDLList, const clientframe::NewMailReport>;
+using NotifiedMailMessage = DataMessage<GetUIDLList, NotifiedMailRequest>;
 
 // To client frames.
 inline constexpr UINT CommandLine = WM_APP + 0x0B; // lParam UTF-8 command line (send)
