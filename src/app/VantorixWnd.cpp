@@ -3,6 +3,7 @@
 #include "resource.h"
 
 #include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "platform/Trace.h"
 #include "platform/CommandLine.h"
 #include "platform/GeneralSettings.h"
@@ -123,7 +124,7 @@ void CVantorixWnd::TerminateClient(int index) {
     std::unique_ptr<clientframe::CSDIThread> thread = std::move(it->second);
     m_threads.erase(it);
     // Wait for the thread, but keep serving sent messages: a client that sends to us while it
-    // ends (its title, its history) would otherwise stall for the whole send time-out. A quit
+    // ends (its title, its history) sends without a time-out and would wait for us for ever. A quit
     // that could not be posted (a full queue) is posted again until it goes through or the thread
     // has ended; waiting without it would wait for ever.
     bool posted = thread->PostQuit();

@@ -1,8 +1,9 @@
 // The hidden main window "VantorixWnd": the hub every client talks to. It owns the client
 // registry and the client threads, the tray icon and its menu, the shared address history and the
 // tray-icon flashing, and it is what a second start hands its command line to. It lives on the
-// main thread; client threads reach it only through posted messages or sends with a time-out, so
-// its state needs no lock. Destroying it ends every client and then the program.
+// main thread; client threads reach it only through the messages of clientframe/Messages.h, posted,
+// or sent without a time-out when data travels (it serves sent messages while it waits for a
+// thread), so its state needs no lock. Destroying it ends every client and then the program.
 #pragma once
 
 #include "app/core/AddressHistory.h"

@@ -1,14 +1,20 @@
-// Every WM_APP + n message of the program, named once. "Send" means SendWithData, used whenever a
+// The main window's messages (what clients and the tray send or post it, what it posts its clients'
+// frames and threads), and how data travels with them. "Send" means SendWithData, used whenever a
 // pointer travels with the message; the pointed-to data lives in the sender until the call returns.
+// A view's own messages are in clientframe/ViewMessages.h, the ICMP engine's in
+// icmp/EngineMessages.h; the numbers of all three are distinct, since the frame passes main-window
+// codes on to its view (ForwardMessage).
 #pragma once
 
+#include "clientframe/core/MailNotice.h"
 #include "framework/Win32.h"
 
 #include <string>
+#include <vector>
 
 namespace msg {
 
-// For sends that carry no pointer (and for other programs' windows).
+// For sends to other programs' windows (a broadcast may meet a hung one); ours are sent without.
 inline constexpr UINT kSendTimeoutMs = 5000;
 
 // Sends a message whose wParam or lParam points into the sender's memory (a string, a buffer to
@@ -42,6 +48,13 @@ struct HistoryRequest {
     bool found = false;
 };
 
+// What NotifiedMailMessage asks and the main window answers: the notified-mail list
+// ("account|identifier" entries), its own copy (fromMemory) or the list file's.
+struct NotifiedMailRequest {
+    bool fromMemory = false;
+    std::vector<std::string> entries;
+};
+
 // To the main window (CVantorixWnd).
 inline constexpr UINT TrayNotify = WM_APP + 0x01;      // wParam icon id (1, 2); lParam mouse message
 inline constexpr UINT StartClient = WM_APP + 0x02;     // the command line (StartClientMessage)
@@ -64,11 +77,12 @@ inline constexpr UINT GetWindowListCtrl = WM_APP + 0x18; // lParam list-view HWN
 inline constexpr UINT ShowOptions = WM_APP + 0x19;       // wParam page
 inline constexpr UINT ShowAbout = WM_APP + 0x1A;
 inline constexpr UINT ShowDiagnostic = WM_APP + 0x1B;
-inline constexpr UINT Initialize = WM_APP + 0x24;     // posted to itself at creation
-inline constexpr UINT ForwardMessage = WM_APP + 0x25; // wParam code; lParam value (also main -> frames)
-inline constexpr UINT UpdateSchedule = WM_APP + 0x29; // wParam 1 at start-up
-inline constexpr UINT UpdateUIDLList = WM_APP + 0x2B; // low word new, high word unread; lParam map (send)
-inline constexpr UINT GetUIDLList = WM_APP + 0x2C;    // wParam 0 file, 1 memory; lParam list (send)
+inline constexpr UINT Initialize = WM_APP + 0x24; // posted to itself at creation
+inline constexpr UINT ForwardMessage =
+    WM_APP + 0x25; // wParam a code of ViewMessages.h; lParam value (also main -> frames)
+inline constexpr UINT UpdateSchedule = WM_APP + 0x29; // wParam 1 at start-up (posted)
+inline constexpr UINT UpdateUIDLList = WM_APP + 0x2B; // a mail check's report (NewMailMessage)
+inline constexpr UINT GetUIDLList = WM_APP + 0x2C;    // the notified-mail list (NotifiedMailMessage)
 inline constexpr UINT StartMailChecker = WM_APP + 0x2E;
 inline constexpr UINT EndMailChecker = WM_APP + 0x2F;
 inline constexpr UINT StartTime = WM_APP + 0x30;
@@ -81,36 +95,11 @@ using StartClientMessage = DataMessage<StartClient, const std::string>;
 using TitleMessage = DataMessage<SetClientWindowTitle, const std::string>;
 using AddHistoryMessage = DataMessage<AddHistoryData, const std::string>;
 using HistoryEntryMessage = DataMessage<GetHistoryData, HistoryRequest>;
+using NewMailMessage = DataMessage<UpdateUIDLList, const clientframe::NewMailReport>;
+using NotifiedMailMessage = DataMessage<GetUIDLList, NotifiedMailRequest>;
 
-// Forwarded codes (ForwardMessage wParam), posted on by frames to their views.
-inline constexpr UINT SettingsChanged = WM_APP + 0x26;
-inline constexpr UINT PrinterChanged = WM_APP + 0x27; // views re-read the printer's page size
-inline constexpr UINT MailMarkedRead = WM_APP + 0x2D;
-
-// To client frames and views.
-inline constexpr UINT CommandLine = WM_APP + 0x0B;   // frame: lParam UTF-8 command line (send)
-inline constexpr UINT SocketEvent = WM_APP + 0x10;   // view: WSAAsyncSelect events
-inline constexpr UINT HostByAddr = WM_APP + 0x11;    // view: WSAAsyncGetHostByAddr reply
-inline constexpr UINT HostByName = WM_APP + 0x12;    // view: WSAAsyncGetHostByName reply
-inline constexpr UINT QueryFinished = WM_APP + 0x1C; // view: runs Stop
-inline constexpr UINT ServByPort = WM_APP + 0x28;    // view: WSAAsyncGetServByPort reply
-// Socket views (fw::CSocketEvents), posted to itself after closing a socket (wParam the handle):
-// every socket notification of that handle queued before it belongs to the closed socket.
-inline constexpr UINT SocketClosed = WM_APP + 0x50;
-
-// ICMP engine <-> ICMP view. Engine-to-view messages are sent with SendWithData; wParam is the
-// ICMPEchoRecord (or the error text), lParam the sending CICMPThread. A non-zero answer abandons the echo.
-inline constexpr UINT IcmpSocketSelect = WM_APP + 0x0F; // CICMPWnd: WSAAsyncSelect events of the raw socket
-inline constexpr UINT IcmpThreadStart =
-    WM_APP + 0x1D; // view -> engine thread (posted), engine -> CICMPWnd (sent); wParam task key
-inline constexpr UINT IcmpThreadError = WM_APP + 0x1E;  // engine -> view; wParam UTF-8 error text
-inline constexpr UINT IcmpThreadVerify = WM_APP + 0x1F; // engine -> view; 0 only for the current engine
-inline constexpr UINT IcmpThreadSend = WM_APP + 0x20;   // engine -> view; the echo is about to leave
-inline constexpr UINT IcmpThreadReceive =
-    WM_APP + 0x21; // engine -> view; an answer, a time-out or a failed send
-inline constexpr UINT IcmpThreadGetData =
-    WM_APP + 0x22;                                  // engine -> view; the view fills destination, TTL, ids
-inline constexpr UINT IcmpSendEcho = WM_APP + 0x23; // view -> itself (posted); wParam task key
+// To client frames.
+inline constexpr UINT CommandLine = WM_APP + 0x0B; // lParam UTF-8 command line (send)
 
 // To a client thread (PostThreadMessage).
 inline constexpr UINT RefreshThread = WM_APP + 0x2A; // the frame refreshes (command 33208)

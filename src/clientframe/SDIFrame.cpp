@@ -293,6 +293,35 @@ void CSDIFrame::ReportTimeRun(bool started) {
     PostToMain(started ? msg::StartTime : msg::EndTime, 0, 0, "time run");
 }
 
+void CSDIFrame::ScheduleChanged() {
+    PostToMain(msg::UpdateSchedule, 0, 0, "schedule update");
+}
+
+void CSDIFrame::ReportMailCheck(bool started) {
+    PostToMain(started ? msg::StartMailChecker : msg::EndMailChecker, 0, 0, "mail check");
+}
+
+void CSDIFrame::ReportNewMail(const NewMailReport& report) {
+    if (m_destroyed || !m_mainWindow) return;
+    msg::NewMailMessage::Send(m_mainWindow, report);
+}
+
+std::vector<std::string> CSDIFrame::NotifiedMail(bool fromMemory) {
+    if (m_destroyed || !m_mainWindow) return {};
+    msg::NotifiedMailRequest request;
+    request.fromMemory = fromMemory;
+    msg::NotifiedMailMessage::Send(m_mainWindow, request);
+    return std::move(request.entries);
+}
+
+int CSDIFrame::FillWindowList(HWND listView) {
+    if (m_destroyed || !m_mainWindow) return 0;
+    // Sent: the main window fills the list view before this returns (it sends the list view its
+    // items, which this thread serves while it waits).
+    return static_cast<int>(
+        msg::SendWithData(m_mainWindow, msg::GetWindowListCtrl, 0, reinterpret_cast<LPARAM>(listView)));
+}
+
 void CSDIFrame::ReportTaskFinished(int taskNumber) {
     LogTaskFinished(taskNumber);
 }

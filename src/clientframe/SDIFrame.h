@@ -59,6 +59,11 @@ public:
     void ReportTimeRun(bool started) override;
     void ReportTaskFinished(int taskNumber) override;
     void ReportTaskEvent(int taskNumber, std::string_view text) override;
+    void ScheduleChanged() override;
+    void ReportMailCheck(bool started) override;
+    void ReportNewMail(const NewMailReport& report) override;
+    [[nodiscard]] std::vector<std::string> NotifiedMail(bool fromMemory) override;
+    int FillWindowList(HWND listView) override;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -3,7 +3,7 @@
 // bar in SDIViewFields.cpp.
 #include "clientframe/SDIView.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "platform/GeneralSettings.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/MessageWindow.h"

@@ -7,13 +7,14 @@
 // main window (busy flag, title, history). Derived views carry out the queries by overriding the
 // virtual operations.
 //
-// Threads: a view lives on its client's thread, inside its frame. It talks to the main window only
-// through posted messages or sends with the 5000 ms time-out; everything else it touches is its own.
+// Threads: a view lives on its client's thread, inside its frame. It reaches the main window only
+// through its host (IViewHost, which the frame implements); everything else it touches is its own.
 #pragma once
 
 #include "clientframe/AsyncLookup.h"
 #include "clientframe/MyRichEditCtrl.h"
 #include "clientframe/ReportList.h"
+#include "clientframe/core/MailNotice.h"
 #include "clientframe/core/TargetSource.h"
 #include "framework/Window.h"
 #include "platform/Settings.h"
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace clientframe {
 
@@ -85,6 +87,19 @@ public:
     // synchronized with time server"), for the scheduler's event log.
     virtual void ReportTaskFinished(int taskNumber) = 0;
     virtual void ReportTaskEvent(int taskNumber, std::string_view text) = 0;
+    // The Scheduler client changed the task list or the `Scheduler` `Enable` setting: the main
+    // window reads them again.
+    virtual void ScheduleChanged() = 0;
+    // A mail check started (true) or ended (false): the tray icon flashes meanwhile.
+    virtual void ReportMailCheck(bool started) = 0;
+    // What a mail check found for one account; returns once the main window has taken it.
+    virtual void ReportNewMail(const NewMailReport& report) = 0;
+    // The notified-mail list ("account|identifier" entries): the main window's copy (fromMemory)
+    // or the list file's.
+    [[nodiscard]] virtual std::vector<std::string> NotifiedMail(bool fromMemory) = 0;
+    // Fills the Window List's list view (a window of the caller's thread) with the running
+    // clients; returns the active client's index.
+    virtual int FillWindowList(HWND listView) = 0;
 };
 
 // Ids of the output panes, as the focused-control operation reports them.

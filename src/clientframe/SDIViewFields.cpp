@@ -5,7 +5,7 @@
 
 #include "resource.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "clientframe/core/AddressFilter.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ParameterLimits.h"
@@ -355,7 +355,7 @@ bool CSDIView::OnCommand(int id) {
         return true;
     case ID_CLIENT_STOP:
         m_stopRequested = true;
-        PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+        msg::PostQueryFinished(Hwnd());
         return true;
     case ID_EDIT_COPY:
     case ID_CONTEXT_COPY:

@@ -2,7 +2,7 @@
 // the view.
 #include "clientframe/SDIView.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "framework/SystemTime.h"
 #include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
@@ -138,7 +138,7 @@ void CSDIView::Go() {
     if (OnPrepareNextQuery(true))
         OnStartQuery();
     else
-        PostMessageW(Hwnd(), msg::QueryFinished, 0, 0); // Stop ends the run at once
+        msg::PostQueryFinished(Hwnd()); // Stop ends the run at once
 }
 
 void CSDIView::Stop() {

@@ -1,6 +1,5 @@
 #include "icmp/ICMPThread.h"
 
-#include "clientframe/Messages.h"
 #include "platform/Trace.h"
 #include "framework/SystemTime.h"
 #include "icmp/ICMPWnd.h"
@@ -75,7 +74,7 @@ bool CICMPThread::Start(int priority) {
 }
 
 bool CICMPThread::PostStart(uint32_t taskKey) const {
-    return m_threadId && PostThreadMessageW(m_threadId, msg::IcmpThreadStart, taskKey, 0);
+    return engine_msg::PostStart(m_threadId, taskKey);
 }
 
 void CICMPThread::PostQuit() const {
@@ -112,7 +111,7 @@ void CICMPThread::Run() {
     SetEvent(m_ready.get());
     InitInstance();
     while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (m.hwnd == nullptr && m.message == msg::IcmpThreadStart) {
+        if (m.hwnd == nullptr && m.message == engine_msg::Start) {
             OnICMPThreadStart(static_cast<uint32_t>(m.wParam));
             continue;
         }
@@ -176,19 +175,12 @@ void CICMPThread::ExitInstance() {
     m_icmpDll.reset();
 }
 
-bool CICMPThread::SendToView(UINT message, ICMPEchoRecord* record) {
-    if (!IsWindow(m_parameters.view)) return false;
-    return msg::SendWithData(m_parameters.view, message, reinterpret_cast<WPARAM>(record),
-                             reinterpret_cast<LPARAM>(this)) == 0;
-}
-
 void CICMPThread::ReportError(const std::string& text) {
-    msg::SendWithData(m_parameters.view, msg::IcmpThreadError, reinterpret_cast<WPARAM>(text.c_str()),
-                      reinterpret_cast<LPARAM>(this));
+    engine_msg::ErrorMessage::Send(m_parameters.view, *this, &text);
 }
 
 void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
-    if (!SendToView(msg::IcmpThreadVerify, nullptr)) return;
+    if (!engine_msg::VerifyMessage::Send(m_parameters.view, *this)) return;
     if (IsRawSockets()) {
         if (m_wnd && m_wnd->Hwnd()) m_wnd->Start(taskKey);
         return;
@@ -201,7 +193,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     ICMPEchoRecord& r = m_record;
     r = ICMPEchoRecord{};
     r.slot = taskKey;
-    if (!SendToView(msg::IcmpThreadGetData, &r)) return;
+    if (!SendToView<engine_msg::GetDataMessage>(r)) return;
 
     IP_OPTION_INFORMATION options{};
     options.Ttl = static_cast<UCHAR>(std::clamp(r.ttl, 1, 255));
@@ -216,7 +208,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     r.size = length;
     r.elapsed = 0;
     r.data = m_dllData.data();
-    if (!SendToView(msg::IcmpThreadSend, &r)) return;
+    if (!SendToView<engine_msg::EchoLeavingMessage>(r)) return;
     platform::NetworkTrace(
         platform::Format("ICMP Message out (%s, ICMP.DLL)", DottedAddress(r.address).c_str()), used,
         m_dllData.data());
@@ -244,7 +236,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     r.sequence = taskKey;
     r.size = received;
     r.data = m_dllReply.data();
-    SendToView(msg::IcmpThreadReceive, &r);
+    SendToView<engine_msg::ReceiveMessage>(r);
 }
 
 } // namespace icmp

@@ -8,14 +8,15 @@
 // library loaded at run time; IcmpSendEcho blocks, so one echo at a time).
 //
 // Threads: the view's thread creates, starts, posts to, quits and deletes the engine; everything
-// else runs on the engine thread. The two meet only through the messages of clientframe/Messages.h: the view
-// posts msg::IcmpThreadStart to the thread, the engine sends the view msg::IcmpThreadVerify,
-// GetData, Send, Receive and Error with the 5000 ms time-out and goes on only on a 0 answer. The
-// record it sends lives in the engine and is valid only during that send.
+// else runs on the engine thread. The two meet only through the messages of icmp/EngineMessages.h:
+// the view posts Start to the thread (PostStart), the engine sends the view Verify, GetData,
+// EchoLeaving, Receive and Error without a time-out and goes on only on a 0 answer. The record it
+// sends lives in the engine and is valid only during that send.
 #pragma once
 
 #include "framework/UniqueHandle.h"
 #include "framework/Win32.h"
+#include "icmp/EngineMessages.h"
 #include "icmp/core/EchoPacket.h"
 
 #include <cstdint>
@@ -24,22 +25,6 @@
 #include <vector>
 
 namespace icmp {
-
-// What the engine and the view exchange for each echo.
-struct ICMPEchoRecord {
-    sockaddr_in address{};      // destination (filled by the view)
-    int32_t ttl = 64;           // time to live of the request (filled by the view)
-    int32_t result = 0;         // raw: bytes received or the socket error of a failed send;
-                                // ICMP.DLL: replies returned, or the system error when none
-    uint32_t elapsed = 0;       // round trip in clock units
-    uint32_t sequence = 0;      // task key; its low 16 bits are the ICMP sequence number
-    int32_t identifierLow = 1;  // the task's send counter, 1..255 (filled by the view)
-    int32_t identifierHigh = 0; // on reception: the client index found in the answer
-    uint32_t slot = 0;          // the task key this echo is for (low 16 bits on raw reception)
-    int32_t size = 0;           // out: data length; in: bytes received, 0 when nothing came
-    const void* data = nullptr; // out: raw: the ICMP message, DLL: the data; in: raw: the IP
-                                // datagram, DLL: the reply buffer (ICMP_ECHO_REPLY, then data)
-};
 
 enum class EngineMode { Ping = 1, TraceRoute = 2 };
 
@@ -65,7 +50,7 @@ public:
     CICMPThread& operator=(const CICMPThread&) = delete;
 
     // Starts the thread at the given priority and returns once it can take messages (its set-up
-    // goes on meanwhile; failures reach the view as msg::IcmpThreadError). False when no thread.
+    // goes on meanwhile; failures reach the view as engine_msg::Error). False when no thread.
     bool Start(int priority);
     // One echo for the task (view's thread).
     bool PostStart(uint32_t taskKey) const;
@@ -75,8 +60,11 @@ public:
     [[nodiscard]] bool WaitEnded(DWORD ms) const;
     [[nodiscard]] const EngineParameters& Parameters() const noexcept { return m_parameters; }
 
-    // For the raw-socket window: sends a message to the view; true when it answered 0.
-    bool SendToView(UINT msg, ICMPEchoRecord* record);
+    // For the raw-socket window: sends the view one of the record messages (GetDataMessage,
+    // EchoLeavingMessage, ReceiveMessage); true when it answered 0.
+    template <class Message> bool SendToView(ICMPEchoRecord& record) {
+        return Message::Send(m_parameters.view, *this, &record);
+    }
     void ReportError(const std::string& text);
     [[nodiscard]] const DataFiller& Filler() const noexcept { return m_filler; }
 

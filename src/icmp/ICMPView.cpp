@@ -2,7 +2,8 @@
 // results files are in ICMPViewList.cpp.
 #include "icmp/ICMPView.h"
 
-#include "clientframe/Messages.h"
+#include "icmp/EngineMessages.h"
+#include "clientframe/ViewMessages.h"
 #include "framework/SystemTime.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/TargetInput.h"
@@ -297,7 +298,7 @@ void CICMPView::StartTask(Task& taskIn) {
         if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
     }
     if (SendsAtOnce(Delay(), task->sent, SeveralHosts(), task->key)) {
-        PostMessageW(Hwnd(), msg::IcmpSendEcho, task->key, 0);
+        engine_msg::PostSendEcho(Hwnd(), task->key);
         return;
     }
     SetStatusText(platform::Format("Waiting for %d ms", Delay()));
@@ -317,7 +318,7 @@ void CICMPView::EndTask(Task& task) {
     task.awaitingReply = false;
     m_activeKeys.erase(task.key);
     if (m_activeTasks > 0) --m_activeTasks;
-    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+    msg::PostQueryFinished(Hwnd());
 }
 
 void CICMPView::OnICMPSendEcho(uint32_t key) {
@@ -375,7 +376,7 @@ void CICMPView::OnTimer() {
         if (task->delayPending) {
             if (now - task->delayStart > delayUnits) {
                 task->delayPending = false;
-                PostMessageW(Hwnd(), msg::IcmpSendEcho, key, 0);
+                engine_msg::PostSendEcho(Hwnd(), key);
             }
         } else if (task->awaitingReply && now - task->sendTime > timeoutUnits) {
             ICMPTimeout(*task);
@@ -386,13 +387,13 @@ void CICMPView::OnTimer() {
 // ---------------------------------------------------------------------------------------------
 // The engine's messages
 
-bool CICMPView::IsCurrentEngine(LPARAM lParam) const {
-    return m_engine && reinterpret_cast<const CICMPThread*>(lParam) == m_engine.get();
+bool CICMPView::IsCurrentEngine(const CICMPThread* engine) const {
+    return m_engine && engine == m_engine.get();
 }
 
-LRESULT CICMPView::OnICMPThreadError(WPARAM wParam, LPARAM lParam) {
-    if (!IsCurrentEngine(lParam) || !wParam) return 1;
-    ShowError(reinterpret_cast<const char*>(wParam));
+LRESULT CICMPView::OnICMPThreadError(const CICMPThread* engine, const std::string* text) {
+    if (!IsCurrentEngine(engine) || !text) return 1;
+    ShowError(*text);
     OnCommand(33201); // the stop request
     return 0;
 }
@@ -515,20 +516,22 @@ LRESULT CICMPView::OnICMPThreadReceive(ICMPEchoRecord& r) {
 
 LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case msg::IcmpThreadError:
-        return OnICMPThreadError(wParam, lParam);
-    case msg::IcmpThreadVerify:
-        return IsCurrentEngine(lParam) && m_runActive ? 0 : 1;
-    case msg::IcmpThreadGetData:
-    case msg::IcmpThreadSend:
-    case msg::IcmpThreadReceive: {
-        if (!IsCurrentEngine(lParam) || !wParam || !m_runActive) return 1;
-        auto& record = *reinterpret_cast<ICMPEchoRecord*>(wParam);
-        if (message == msg::IcmpThreadGetData) return OnICMPThreadGetData(record);
-        if (message == msg::IcmpThreadSend) return OnICMPThreadSend(record);
-        return OnICMPThreadReceive(record);
+    case engine_msg::Error:
+        return OnICMPThreadError(engine_msg::ErrorMessage::Engine(lParam),
+                                 engine_msg::ErrorMessage::Data(wParam));
+    case engine_msg::Verify:
+        return IsCurrentEngine(engine_msg::VerifyMessage::Engine(lParam)) && m_runActive ? 0 : 1;
+    case engine_msg::GetData:
+    case engine_msg::EchoLeaving:
+    case engine_msg::Receive: {
+        // The three carry the same record; GetDataMessage reads any of them.
+        ICMPEchoRecord* record = engine_msg::GetDataMessage::Data(wParam);
+        if (!IsCurrentEngine(engine_msg::GetDataMessage::Engine(lParam)) || !record || !m_runActive) return 1;
+        if (message == engine_msg::GetData) return OnICMPThreadGetData(*record);
+        if (message == engine_msg::EchoLeaving) return OnICMPThreadSend(*record);
+        return OnICMPThreadReceive(*record);
     }
-    case msg::IcmpSendEcho:
+    case engine_msg::SendEcho:
         OnICMPSendEcho(static_cast<uint32_t>(wParam));
         return 0;
     case WM_TIMER:

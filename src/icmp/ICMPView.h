@@ -5,7 +5,7 @@
 // supplies its settings and the parameter lines of its results-file header.
 //
 // Threads: all of it runs on the client's thread. The engine thread reaches it only through the
-// synchronous messages of clientframe/Messages.h, each checked against the current engine, so an engine of
+// synchronous messages of icmp/EngineMessages.h, each checked against the current engine, so an engine of
 // an earlier run changes nothing.
 #pragma once
 
@@ -122,8 +122,8 @@ private:
     bool ICMPStartup();
     void ICMPShutdown();
     void CollectEngines(bool wait);
-    [[nodiscard]] bool IsCurrentEngine(LPARAM lParam) const;
-    LRESULT OnICMPThreadError(WPARAM wParam, LPARAM lParam);
+    [[nodiscard]] bool IsCurrentEngine(const CICMPThread* engine) const;
+    LRESULT OnICMPThreadError(const CICMPThread* engine, const std::string* text);
     LRESULT OnICMPThreadGetData(ICMPEchoRecord& r);
     LRESULT OnICMPThreadSend(ICMPEchoRecord& r);
     LRESULT OnICMPThreadReceive(ICMPEchoRecord& r);

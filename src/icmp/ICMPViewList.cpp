@@ -5,7 +5,6 @@
 #include "resource.h"
 #include "icmp/core/ReplyTexts.h"
 
-#include "clientframe/Messages.h"
 #include "framework/SystemTime.h"
 #include "framework/FileWrite.h"
 #include "platform/Trace.h"

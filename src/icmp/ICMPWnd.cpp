@@ -1,6 +1,5 @@
 #include "icmp/ICMPWnd.h"
 
-#include "clientframe/Messages.h"
 #include "framework/SystemTime.h"
 #include "platform/Trace.h"
 #include "platform/SocketErrors.h"
@@ -41,7 +40,8 @@ bool CICMPWnd::Create() {
         return true;
     }
     // One registration for the socket's life: every datagram becomes a notification here.
-    if (WSAAsyncSelect(m_socket.get(), Hwnd(), msg::IcmpSocketSelect, FD_READ | FD_WRITE) == SOCKET_ERROR) {
+    if (WSAAsyncSelect(m_socket.get(), Hwnd(), engine_msg::SocketSelect, FD_READ | FD_WRITE) ==
+        SOCKET_ERROR) {
         m_engine.ReportError(platform::SocketErrorReport("WSAAsyncSelect", WSAGetLastError()));
         m_socket.reset();
     }
@@ -61,7 +61,7 @@ int CICMPWnd::Start(uint32_t taskKey) {
     ICMPEchoRecord& r = m_record;
     r = ICMPEchoRecord{};
     r.slot = taskKey;
-    if (!m_engine.SendToView(msg::IcmpThreadGetData, &r)) return 1;
+    if (!m_engine.SendToView<engine_msg::GetDataMessage>(r)) return 1;
 
     const EngineParameters& p = m_engine.Parameters();
     // The options stay on the socket; they are set again only when they change.
@@ -89,7 +89,7 @@ int CICMPWnd::Start(uint32_t taskKey) {
     r.slot = taskKey;
     r.size = static_cast<int32_t>(length);
     r.data = m_packet.data();
-    if (!m_engine.SendToView(msg::IcmpThreadSend, &r)) return 1;
+    if (!m_engine.SendToView<engine_msg::EchoLeavingMessage>(r)) return 1;
 
     char dotted[16] = {};
     const auto* b = reinterpret_cast<const uint8_t*>(&r.address.sin_addr);
@@ -111,7 +111,7 @@ int CICMPWnd::Start(uint32_t taskKey) {
         r.slot = taskKey;
         r.sequence = taskKey;
         r.data = nullptr;
-        m_engine.SendToView(msg::IcmpThreadReceive, &r);
+        m_engine.SendToView<engine_msg::ReceiveMessage>(r);
     }
     return 0;
 }
@@ -142,16 +142,14 @@ LRESULT CICMPWnd::OnUDPSelect(WPARAM socketHandle, LPARAM event) {
     r.identifierHigh = match.datagram.identifierHigh;
     r.slot = match.slot;
     r.data = datagram.data();
-    m_engine.SendToView(msg::IcmpThreadReceive, &r);
+    m_engine.SendToView<engine_msg::ReceiveMessage>(r);
     return 0;
 }
 
 LRESULT CICMPWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case msg::IcmpSocketSelect:
+    case engine_msg::SocketSelect:
         return OnUDPSelect(wParam, lParam);
-    case msg::IcmpThreadStart:
-        return Start(static_cast<uint32_t>(wParam));
     default:
         return Default(message, wParam, lParam);
     }

@@ -2,7 +2,7 @@
 
 #include "resource.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "platform/Trace.h"
 #include "platform/CommandLine.h"
 #include "clientframe/core/ClientKinds.h"
@@ -165,7 +165,7 @@ void CNetInfoView::RunQuery() {
         list->AppendRows(icmp::InfoRowCells(m_group, reading.values));
         list->Flush();
     }
-    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+    msg::PostQueryFinished(Hwnd());
 }
 
 bool CNetInfoView::Unattended() const {

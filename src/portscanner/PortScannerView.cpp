@@ -4,7 +4,7 @@
 
 #include "resource.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "framework/FileWrite.h"
 #include "framework/SystemTime.h"
 #include "platform/Trace.h"

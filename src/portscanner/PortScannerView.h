@@ -11,7 +11,7 @@
 // drops the late notifications of a closed socket whose handle value the next probe got.
 #pragma once
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "clientframe/SDIView.h"
 #include "framework/WindowSocket.h"
 #include "portscanner/PortConfigFile.h"

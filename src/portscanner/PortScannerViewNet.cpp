@@ -3,7 +3,7 @@
 // name, address and service lookups of the ports that answered.
 #include "portscanner/PortScannerView.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "platform/Trace.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -142,7 +142,7 @@ void CPortScannerView::CreateProbes() {
     // Go on at once unless the user is waiting to be served (input or painting is queued); then
     // the next timer tick goes on.
     if (m_creationSuspended && HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT)) == 0)
-        PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+        msg::PostQueryFinished(Hwnd());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -359,7 +359,7 @@ void CPortScannerView::Refill() {
     m_refill = false;
     if (!IsRunning() || StopRequested()) return;
     // Only the end of the run goes through the query-finished message, and so through Stop.
-    if (!OnPrepareNextQuery(false)) PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+    if (!OnPrepareNextQuery(false)) msg::PostQueryFinished(Hwnd());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include "resource.h"
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "platform/Trace.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/core/ClientKinds.h"
@@ -152,7 +152,7 @@ void CSocketView::FinishQuery() {
 
 void CSocketView::SessionFinished() {
     // The session posts one end per query: a second would be taken for the end of the next query.
-    PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+    msg::PostQueryFinished(Hwnd());
 }
 
 void CSocketView::ShowError(std::string_view text) {

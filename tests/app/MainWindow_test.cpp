@@ -5,13 +5,16 @@
 // quit message.
 #include "clientframe/Messages.h"
 #include "app/VantorixWnd.h"
+#include "platform/GeneralSettings.h"
 #include "platform/MemorySettings.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -208,6 +211,48 @@ TEST(MainWindow, QuitProgramEndsTheLoop) {
     wnd.Destroy();
     EXPECT_EQ(wnd.ClientCount(), 0u);
     Pump([] { return false; }); // the window's own quit as it goes
+}
+
+// The tray menu's "Enable Scheduler" check shows the stored `Scheduler` `Enable` setting. The menu
+// is opened as the tray opens it (a right click through the tray callback) and read while it is
+// open, from inside its modal loop.
+std::optional<bool> g_schedulerChecked;
+
+void CALLBACK ReadTrayMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWnd = FindWindowW(L"#32768", nullptr);
+    if (!menuWnd || !IsWindowVisible(menuWnd)) return;
+    KillTimer(nullptr, timer);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_STATE;
+    // By command: the item sits in the "&Scheduler" popup.
+    if (menu && GetMenuItemInfoW(menu, ID_SCHEDULER_ENABLE, FALSE, &mii))
+        g_schedulerChecked = (mii.fState & MFS_CHECKED) != 0;
+    EndMenu();
+}
+
+TEST(MainWindow, TrayMenuShowsTheStoredSchedulerSetting) {
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "Enable=1" : "Enable=0");
+        TestEnvironment env;
+        ASSERT_TRUE(
+            platform::settings::Write(env.settings, platform::settings::kSchedulerEnable, enabled ? 1 : 0));
+        app::CVantorixWnd wnd(env.Clients());
+        ASSERT_TRUE(wnd.Create(""));
+        HWND main = MainWindowOf(wnd);
+        Pump([] { return !GetQueueStatus(QS_POSTMESSAGE); }); // its initialisation
+        g_schedulerChecked.reset();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 20, &ReadTrayMenu);
+        ASSERT_NE(timer, 0u);
+        // The tray icon's callback: icon 1, a right click. It returns once the menu has closed.
+        SendMessageW(main, msg::TrayNotify, 1, WM_RBUTTONUP);
+        KillTimer(nullptr, timer);
+        ASSERT_TRUE(g_schedulerChecked.has_value()) << "the tray menu did not open";
+        EXPECT_EQ(*g_schedulerChecked, enabled);
+        wnd.Destroy();
+        Pump([] { return false; }); // the window's own quit as it goes
+    }
 }
 
 } // namespace

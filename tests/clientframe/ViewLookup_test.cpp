@@ -3,6 +3,7 @@
 // view must not take: forged handles, the late reply of a replaced lookup, a lookup cut short by
 // Stop, and one still running when the view goes.
 #include "ViewTestHost.h"
+#include "clientframe/ViewMessages.h"
 
 #include "platform/SocketErrors.h"
 

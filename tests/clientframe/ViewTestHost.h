@@ -5,7 +5,7 @@
 // minimal subclass of the view base that records the targets it is asked to query.
 #pragma once
 
-#include "clientframe/Messages.h"
+#include "clientframe/ViewMessages.h"
 #include "clientframe/SDIView.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -109,6 +109,11 @@ public:
     void ReportTaskEvent(int taskNumber, std::string_view text) override {
         taskEvents.push_back({taskNumber, std::string(text)});
     }
+    void ScheduleChanged() override { ++scheduleChanges; }
+    void ReportMailCheck(bool started) override { mailChecks.push_back(started ? 1 : 0); }
+    void ReportNewMail(const clientframe::NewMailReport& report) override { mailReports.push_back(report); }
+    std::vector<std::string> NotifiedMail(bool) override { return notifiedMail; }
+    int FillWindowList(HWND) override { return 0; }
 
     // Types text into a field the way a user does: the field changes and notifies its parent.
     void Type(int id, std::string_view text) {
@@ -145,19 +150,23 @@ public:
         std::string text;
         bool operator==(const TaskEvent&) const = default;
     };
-    std::vector<int> busy;                   // 1 run started, 0 run ended
-    std::vector<std::string> titles;         // every title
-    std::vector<std::string> history;        // every entry added to the shared history
-    std::vector<std::string> historyData;    // what the shared history answers, by position
-    std::vector<int> optionPages;            // every options dialog asked for, by page
-    std::vector<std::string> startedClients; // every command line of a client to start
-    std::vector<Transform> transforms;       // every transform asked for
-    std::vector<int> timeRuns;               // 1 Time query started, 0 ended
-    std::vector<int> tasksFinished;          // every "Task finished" report
-    std::vector<TaskEvent> taskEvents;       // every other event of a scheduled run
-    int closeRequests = 0;                   // Quit Client
-    int quitRequests = 0;                    // Quit Vantorix
-    int followFocus = 0;                     // the view was shown
+    std::vector<int> busy;                               // 1 run started, 0 run ended
+    std::vector<std::string> titles;                     // every title
+    std::vector<std::string> history;                    // every entry added to the shared history
+    std::vector<std::string> historyData;                // what the shared history answers, by position
+    std::vector<int> optionPages;                        // every options dialog asked for, by page
+    std::vector<std::string> startedClients;             // every command line of a client to start
+    std::vector<Transform> transforms;                   // every transform asked for
+    std::vector<int> timeRuns;                           // 1 Time query started, 0 ended
+    std::vector<int> tasksFinished;                      // every "Task finished" report
+    std::vector<TaskEvent> taskEvents;                   // every other event of a scheduled run
+    int closeRequests = 0;                               // Quit Client
+    int quitRequests = 0;                                // Quit Vantorix
+    int followFocus = 0;                                 // the view was shown
+    int scheduleChanges = 0;                             // the schedule or its Enable setting changed
+    std::vector<int> mailChecks;                         // 1 mail check started, 0 ended
+    std::vector<clientframe::NewMailReport> mailReports; // every mail check's report
+    std::vector<std::string> notifiedMail;               // what the notified-mail list answers
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -232,7 +241,7 @@ protected:
         HWND first = Host()->FieldWindow(clientframe::FindClientKind(Kind())->addressFields[0].controlId);
         visits.push_back(
             {CurrentTarget().text, CurrentTarget().query, first && IsWindowEnabled(first) != FALSE});
-        if (m_autoFinish) PostMessageW(Hwnd(), msg::QueryFinished, 0, 0);
+        if (m_autoFinish) msg::PostQueryFinished(Hwnd());
     }
     void OnEndQuery() override { ++endQueries; }
     void OnHostByName(const hostent* host, int error) override {

@@ -1,7 +1,7 @@
 // The echo engine against the kernel's loopback answers, over raw sockets and the system ICMP
 // library: what it asks the view for, what it sends, what it hands back, and how it treats absurd
 // sizes, filler files that are missing or empty, and a view that no longer wants its echoes.
-#include "clientframe/Messages.h"
+#include "icmp/EngineMessages.h"
 #include "framework/Window.h"
 #include "icmp/ICMPThread.h"
 #include "icmp/core/EchoReply.h"
@@ -32,11 +32,12 @@ public:
 
 protected:
     LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
-        auto* r = reinterpret_cast<icmp::ICMPEchoRecord*>(w);
+        namespace em = icmp::engine_msg;
+        icmp::ICMPEchoRecord* r = em::GetDataMessage::Data(w);
         switch (m) {
-        case msg::IcmpThreadVerify:
+        case em::Verify:
             return verifyAnswer;
-        case msg::IcmpThreadGetData:
+        case em::GetData:
             ++getData;
             r->address.sin_family = AF_INET;
             r->address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -44,7 +45,7 @@ protected:
             r->sequence = r->slot;
             r->identifierLow = 7;
             return 0;
-        case msg::IcmpThreadSend: {
+        case em::EchoLeaving: {
             ++sends;
             const auto* p = static_cast<const uint8_t*>(r->data);
             // Raw sockets hand the whole ICMP message, the library only the data.
@@ -52,14 +53,14 @@ protected:
             sent.assign(p + header, p + header + static_cast<size_t>(r->size));
             return 0;
         }
-        case msg::IcmpThreadReceive:
+        case em::Receive:
             ++receives;
             lastReceive = *r;
             received.assign(static_cast<const uint8_t*>(r->data),
                             static_cast<const uint8_t*>(r->data) + r->size);
             return 0;
-        case msg::IcmpThreadError:
-            error = reinterpret_cast<const char*>(w);
+        case em::Error:
+            error = *em::ErrorMessage::Data(w);
             return 0;
         default:
             return Default(m, w, l);

@@ -3,6 +3,7 @@
 // answers that must not count (a second copy of a reply, a message from an engine of an earlier run).
 #include "ICMPViewFixture.h"
 
+#include "icmp/EngineMessages.h"
 #include "icmp/PingView.h"
 #include "icmp/core/EchoPacket.h"
 
@@ -101,8 +102,7 @@ TEST_F(PingViewTest, ACopyOfAnAnswerDoesNotCount) {
     record.slot = 0;
     record.sequence = 0;
     record.elapsed = 3;
-    SendMessageW(view->Hwnd(), msg::IcmpThreadReceive, reinterpret_cast<WPARAM>(&record),
-                 reinterpret_cast<LPARAM>(view->CurrentEngine()));
+    EXPECT_TRUE(icmp::engine_msg::ReceiveMessage::Send(view->Hwnd(), *view->CurrentEngine(), &record));
     EXPECT_EQ(view->Totals().sent, 1u);
     EXPECT_EQ(view->Totals().received, 1u);
     EXPECT_EQ(view->Column(8), (std::vector<std::string>{"0%"}));
@@ -110,9 +110,8 @@ TEST_F(PingViewTest, ACopyOfAnAnswerDoesNotCount) {
 
     // The same from an engine that is not the current one (an earlier run's) is refused outright.
     record.slot = 0;
-    EXPECT_EQ(SendMessageW(view->Hwnd(), msg::IcmpThreadReceive, reinterpret_cast<WPARAM>(&record),
-                           reinterpret_cast<LPARAM>(&record)),
-              1);
+    const icmp::CICMPThread stranger(icmp::EngineParameters{});
+    EXPECT_FALSE(icmp::engine_msg::ReceiveMessage::Send(view->Hwnd(), stranger, &record));
     EXPECT_EQ(view->Totals().received, 1u);
     frame->Command(kStop);
     ASSERT_TRUE(RunToEnd());
