@@ -7,6 +7,7 @@
 #include "app/VantorixWnd.h"
 #include "platform/GeneralSettings.h"
 #include "platform/MemorySettings.h"
+#include "platform/Trace.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,12 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,9 +29,39 @@ constexpr UINT kNewFinger = 32953; // "New Finger": a client with a window of it
 constexpr char kHiddenFinger[] = "Client=Finger?Run In Background=TRUE";
 constexpr DWORD kHangMs = 60000;
 
+// When the test's thread last came back to its own loop: a watchdog that fires while this is
+// recent saw a condition that never came, not a main window stuck in a handler.
+std::atomic<DWORD> g_lastPumped{0};
+
+// The program trace of the test, printed when the watchdog fires: what the main window and the
+// client threads did last.
+class TraceRecorder final : public platform::ITraceSink {
+public:
+    bool ProgramTraceOn() const override { return true; }
+    bool NetworkTraceOn() const override { return false; }
+    void WriteProgramTrace(std::string_view message) override {
+        std::lock_guard lock(m_mutex);
+        m_lines.emplace_back(std::to_string(GetCurrentThreadId()) + " " + std::to_string(GetTickCount()) +
+                             " " + std::string(message));
+        if (m_lines.size() > 60) m_lines.erase(m_lines.begin());
+    }
+    void WriteNetworkTrace(std::string_view, std::span<const uint8_t>) override {}
+    void Print() {
+        std::lock_guard lock(m_mutex);
+        for (const std::string& line : m_lines)
+            std::printf("  trace: %s\n", line.c_str());
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+TraceRecorder g_trace;
+
 // A wait inside the main window (for a client thread to end) cannot be timed out from the test's
-// own thread, so a watchdog ends the test program when no step completes within kHangMs: a hang
-// then fails the test with its iteration instead of stalling the whole run.
+// own thread, so a watchdog ends the test program when a step does not complete within kHangMs
+// of the previous one: a hang then fails the test naming its step and iteration instead of
+// stalling the whole run, and a slow but moving run never trips it.
 class Watchdog {
 public:
     Watchdog() : m_thread([this] { Watch(); }) {}
@@ -35,16 +69,26 @@ public:
         m_done = true;
         m_thread.join();
     }
-    void Step(int iteration) {
+    // Starts the next step's limit; `what` must outlive the step (a literal).
+    void Step(int iteration, const char* what = "") {
+        const DWORD now = GetTickCount();
+        if (*m_what.load()) // how long the step that ends here took: the figures of a slow run
+            std::printf("step %d %s: %lu ms\n", m_iteration.load(), m_what.load(),
+                        static_cast<unsigned long>(now - m_last.load()));
+        m_what = what;
         m_iteration = iteration;
-        m_last = GetTickCount();
+        m_last = now;
     }
 
 private:
     void Watch() {
         while (!m_done) {
-            if (GetTickCount() - m_last > kHangMs) {
-                std::printf("HUNG: the main window did not come back at iteration %d\n", m_iteration.load());
+            const DWORD now = GetTickCount();
+            if (now - m_last > kHangMs) {
+                std::printf("HUNG: no progress at iteration %d %s; the test's loop last ran %lu ms ago\n",
+                            m_iteration.load(), m_what.load(),
+                            static_cast<unsigned long>(now - g_lastPumped.load()));
+                g_trace.Print();
                 std::fflush(stdout);
                 TerminateProcess(GetCurrentProcess(), 3);
             }
@@ -53,6 +97,7 @@ private:
     }
     std::atomic<bool> m_done{false};
     std::atomic<int> m_iteration{0};
+    std::atomic<const char*> m_what{""};
     std::atomic<DWORD> m_last{GetTickCount()};
     std::thread m_thread;
 };
@@ -60,6 +105,7 @@ private:
 // Runs this thread's messages until `done` or until WM_QUIT; true when `done` held.
 template <class Done> bool Pump(Done done, bool* quit = nullptr) {
     for (;;) {
+        g_lastPumped = GetTickCount();
         MSG m;
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
             if (m.message == WM_QUIT) {
@@ -125,14 +171,19 @@ TEST(MainWindow, NewThenExitRepeatedNeverHangs) {
 }
 
 TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
+    platform::InstallTraceSink(&g_trace);
     Watchdog watchdog;
     TestEnvironment env;
     app::CVantorixWnd wnd(env.Clients());
     ASSERT_TRUE(wnd.Create(""));
     HWND main = MainWindowOf(wnd);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        watchdog.Step(i + 1, "(a New Finger client starts)");
         PostMessageW(main, WM_COMMAND, kNewFinger, 0);
-    ASSERT_TRUE(Pump([&] { return wnd.ClientCount() == 4; }));
+        // Until the count moves: up when the client starts, down when one ends on its own.
+        ASSERT_TRUE(Pump([&] { return wnd.ClientCount() != static_cast<size_t>(i); }));
+        ASSERT_EQ(wnd.ClientCount(), static_cast<size_t>(i + 1)) << "a client ended on its own";
+    }
 
     // Another thread asks for clients the way a client's New does (a send that waits), while the
     // window is being closed: the window serves such sends while it waits for its clients to end.
@@ -150,12 +201,16 @@ TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
                 ++served;
         }
     });
+    watchdog.Step(0, "(the window ends its clients while another thread asks for more)");
     PostMessageW(main, WM_CLOSE, 0, 0);
     closing = true;
     bool quit = false;
     Pump([] { return false; }, &quit);
+    watchdog.Step(0, "(the asking thread ends)");
     stop = true;
     asker.join();
+    watchdog.Step(0); // prints the last step's time
+    platform::InstallTraceSink(nullptr);
     ASSERT_TRUE(quit);
     EXPECT_GT(served.load(), 0) << "no request reached the window while it ended its clients";
     EXPECT_EQ(wnd.ClientCount(), 0u);
