@@ -64,15 +64,19 @@ void CSDIFrame::LoadKindResources() {
 bool CSDIFrame::Create(const std::string& commandLine) {
     HINSTANCE inst = GetModuleHandleW(nullptr);
     HICON icon = LoadIconW(inst, MAKEINTRESOURCEW(kIconId));
-    if (!RegisterWindowClass(kFrameClass, CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)))
+    if (!RegisterWindowClass(kFrameClass, CS_DBLCLKS, icon, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
+        VX_TRACE("CSDIFrame::Create() (#%d: class not registered (%lu))", __LINE__, GetLastError());
         return false;
+    }
     LoadKindResources();
     m_pendingCommandLine = commandLine;
     std::string title =
         FrameTitle(m_record.kind, platform::FilterCommandLine(commandLine, "Address").value_or(""));
     if (!CreateEx(0, kFrameClass, fw::ToWide(title).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                  CW_USEDEFAULT, CW_USEDEFAULT, 630, 410, nullptr, m_menu))
+                  CW_USEDEFAULT, CW_USEDEFAULT, 630, 410, nullptr, m_menu)) {
+        VX_TRACE("CSDIFrame::Create() (#%d: no frame window (%lu))", __LINE__, GetLastError());
         return false;
+    }
 
     // Placement: the kind's stored one (or its default), then the command line's corners.
     std::vector<PlacementRect> screens = Screens();
@@ -102,6 +106,7 @@ bool CSDIFrame::CreateView() {
     m_view = m_environment.createView ? m_environment.createView(m_record.kind)
                                       : std::make_unique<CSDIView>(m_record.kind);
     if (!m_view->Create(*this, Hwnd(), kViewId)) {
+        VX_TRACE("CSDIFrame::CreateView() (#%d: no view window (%lu))", __LINE__, GetLastError());
         m_view.reset();
         return false;
     }

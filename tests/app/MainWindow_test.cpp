@@ -182,6 +182,7 @@ TEST(MainWindow, NoClientStartsOnceTheWindowIsEndingItsClients) {
         PostMessageW(main, WM_COMMAND, kNewFinger, 0);
         // Until the count moves: up when the client starts, down when one ends on its own.
         ASSERT_TRUE(Pump([&] { return wnd.ClientCount() != static_cast<size_t>(i); }));
+        if (wnd.ClientCount() != static_cast<size_t>(i + 1)) g_trace.Print();
         ASSERT_EQ(wnd.ClientCount(), static_cast<size_t>(i + 1)) << "a client ended on its own";
     }
 
