@@ -2,6 +2,8 @@
 
 #include "framework/Trace.h"
 
+#include <mutex>
+
 namespace fw {
 
 CWindow::~CWindow() { Destroy(); }
@@ -12,6 +14,12 @@ void CWindow::Destroy() {
 
 bool CWindow::RegisterWindowClass(const wchar_t* className, UINT style, HICON icon, HBRUSH background,
                                   const wchar_t* menu) {
+    // One registration at a time in the process: when two client threads registered the same
+    // class at once, the loser's failed registration under Wine took the winner's class name with
+    // it, and the next CreateWindowEx of that class failed with ERROR_CLASS_DOES_NOT_EXIST (a
+    // client's frame, now and then, when clients started quickly one after another).
+    static std::mutex registering;
+    const std::lock_guard<std::mutex> lock(registering);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     HINSTANCE inst = GetModuleHandleW(nullptr);
