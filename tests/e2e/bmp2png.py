@@ -35,14 +35,9 @@ def looks_like_a_window(path):
 
 
 def convert(src, dst):
-    data = open(src, 'rb').read()
-    off = struct.unpack_from('<I', data, 10)[0]
-    w, h = struct.unpack_from('<ii', data, 18)
-    stride = (w * 3 + 3) & ~3
+    w, h, bgr_rows = pixels(open(src, 'rb').read())
     rows = []
-    for y in range(abs(h)):
-        sy = abs(h) - 1 - y if h > 0 else y
-        row = data[off + sy * stride: off + sy * stride + w * 3]
+    for row in bgr_rows:
         rgb = bytearray(len(row))
         rgb[0::3], rgb[1::3], rgb[2::3] = row[2::3], row[1::3], row[0::3]
         rows.append(b'\0' + bytes(rgb))
@@ -50,7 +45,7 @@ def convert(src, dst):
     def chunk(kind, body):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff)
 
-    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, abs(h), 8, 2, 0, 0, 0))
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
     png += chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + chunk(b'IEND', b'')
     open(dst, 'wb').write(png)
 

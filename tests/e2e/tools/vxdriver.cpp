@@ -407,16 +407,16 @@ int PrintFocus(const std::wstring& title) {
 
 // Real key strokes (SendInput) into the window in front, so the program sees them as typed,
 // modifier state included.
-int TypeKeys(const std::wstring& title, const std::wstring& spec) {
+int TypeKeys(const std::wstring& title, const std::wstring& chord) {
     auto all = FindAll(title);
     if (all.empty()) return 1;
     SetForegroundWindow(all.front());
     for (DWORD start = GetTickCount(); GetForegroundWindow() != all.front() && GetTickCount() - start < 5000;)
         Sleep(10);
     std::vector<WORD> keys;
-    if (spec.find(L"ctrl+") != std::wstring::npos) keys.push_back(VK_CONTROL);
-    if (spec.find(L"shift+") != std::wstring::npos) keys.push_back(VK_SHIFT);
-    const std::wstring last = spec.substr(spec.rfind(L'+') == std::wstring::npos ? 0 : spec.rfind(L'+') + 1);
+    if (chord.find(L"ctrl+") != std::wstring::npos) keys.push_back(VK_CONTROL);
+    if (chord.find(L"shift+") != std::wstring::npos) keys.push_back(VK_SHIFT);
+    const std::wstring last = chord.substr(chord.rfind(L'+') == std::wstring::npos ? 0 : chord.rfind(L'+') + 1);
     if (last == L"tab")
         keys.push_back(VK_TAB);
     else if (last == L"enter")
