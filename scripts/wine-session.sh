@@ -21,18 +21,23 @@ VANTORIX_WINE64=${VANTORIX_WINE64:-/usr/lib/wine/wine64}
 VANTORIX_WINESERVER=${VANTORIX_WINESERVER:-/usr/lib/wine/wineserver64}
 
 # _wine_lane_display DIR LANES: starts the lane's Xvfb unless the caller's display serves (one
-# lane and a display present); its number goes to DIR/display, its PID to DIR/xvfb.pid. Every
-# Xvfb runs in this machine's namespace: one started in a lane's namespace found its abstract
-# socket name free there, took display :0 of another server and replaced that server's socket
-# file. Clients in a lane reach it through the socket file.
+# lane and a display present); its number goes to DIR/display, its PID to DIR/xvfb.pid. The
+# lanes' Xvfbs start before their namespaces, in this machine's, and the lanes' clients reach
+# them through their socket files. A session started inside a network namespace (a test's own,
+# entered with ip netns exec) sees abstract socket names of that namespace only: there Xvfb found
+# :0 free while another server held :0 outside, replaced that server's socket file, and every
+# program started later on that display failed to make a window (error 1411) once this one ended.
+# So in a namespace the server listens on its abstract socket alone, which clients in the same
+# namespace reach, and no socket file is touched.
 _wine_lane_display() {
-  local dir=$1 lanes=$2 i pid
+  local dir=$1 lanes=$2 i pid listen=()
   if [ -n "${DISPLAY:-}" ] && [ -z "${VANTORIX_FORCE_XVFB:-}" ] && [ "$lanes" -le 1 ]; then
     echo "${DISPLAY#:}" >"$dir/display"
     return 0
   fi
+  [ -n "$(ip netns identify 2>/dev/null)" ] && listen=(-nolisten unix)
   exec 9>"$dir/display.fd"
-  Xvfb -displayfd 9 -screen 0 1280x1024x24 -maxclients 512 -nolisten tcp -auth /dev/null \
+  Xvfb -displayfd 9 -screen 0 1280x1024x24 -maxclients 512 -nolisten tcp "${listen[@]}" -auth /dev/null \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   pid=$!
   exec 9>&-
