@@ -20,6 +20,11 @@ std::mutex& SchedulerDataLock() {
     return lock;
 }
 
+SchedulerPaths ConfiguredPaths(platform::ISettings& settings, const std::string& programDirectory) {
+    return SchedulerPaths::For(settings.GetString("Scheduler", "Data File", programDirectory + "Scheduler.dat"),
+                               programDirectory);
+}
+
 TaskEvent TaskStartedEvent(const Task& task) {
     return TaskEvent{task.number, task.name, "Task started", Quoted(task.schedule), Quoted(task.command)};
 }

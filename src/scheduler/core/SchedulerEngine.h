@@ -10,6 +10,7 @@
 // whose Scheduler window takes the data lock itself.
 #pragma once
 
+#include "platform/Settings.h"
 #include "scheduler/core/RunQueue.h"
 #include "scheduler/core/SchedulerClock.h"
 #include "scheduler/core/TaskStore.h"
@@ -23,6 +24,10 @@ namespace scheduler {
 // main window's engine, the Scheduler window, the "Task finished" entry of a closing client) holds
 // it around each whole operation.
 [[nodiscard]] std::mutex& SchedulerDataLock();
+
+// The files as the settings name them: `Scheduler`/`Data File` (default: the program directory's
+// "Scheduler.dat"), the status file in the program directory.
+[[nodiscard]] SchedulerPaths ConfiguredPaths(platform::ISettings& settings, const std::string& programDirectory);
 
 // One record for the event log: the task number as the code, the task's name and three texts.
 struct TaskEvent {
