@@ -137,6 +137,11 @@ int CSchedulerView::SelectedTask() const {
 void CSchedulerView::SelectTask(int number) {
     auto* list = ReportList(1);
     if (!list || !list->ListHwnd()) return;
+    // The list allows several selected rows: the task commands act on the first, so only this one
+    // stays selected.
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageW(list->ListHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
     for (size_t row = 0; row < m_rowTasks.size(); ++row) {
         if (m_rowTasks[row] != number || number == 0) continue;
         LVITEMW item{};
