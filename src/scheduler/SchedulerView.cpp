@@ -129,7 +129,8 @@ int CSchedulerView::SelectedTask() const {
     auto* self = const_cast<CSchedulerView*>(this);
     auto* list = self->ReportList(1);
     if (!list || !list->ListHwnd()) return 0;
-    const LRESULT row = SendMessageW(list->ListHwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    const LRESULT row =
+        SendMessageW(list->ListHwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
     if (row < 0 || static_cast<size_t>(row) >= m_rowTasks.size()) return 0;
     return m_rowTasks[static_cast<size_t>(row)];
 }
@@ -141,7 +142,8 @@ void CSchedulerView::SelectTask(int number) {
     // stays selected.
     LVITEMW none{};
     none.stateMask = LVIS_SELECTED;
-    SendMessageW(list->ListHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    SendMessageW(list->ListHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&none));
     for (size_t row = 0; row < m_rowTasks.size(); ++row) {
         if (m_rowTasks[row] != number || number == 0) continue;
         LVITEMW item{};
@@ -175,7 +177,8 @@ void CSchedulerView::ToggleSelectedTask() {
     scheduler::StoreResult r;
     {
         std::lock_guard lock(scheduler::SchedulerDataLock());
-        r = scheduler::SetTaskEnabled(m_files, Paths(), m_clock, number, scheduler::EnableTaskTurnsOn(column));
+        r = scheduler::SetTaskEnabled(m_files, Paths(), m_clock, number,
+                                      scheduler::EnableTaskTurnsOn(column));
     }
     if (!r.ok) VX_TRACE("SetTaskStatus() (#%d: Internal Error (%s))", __LINE__, r.error.c_str());
     LoadTaskList();
@@ -249,12 +252,13 @@ clientframe::CSDIView::CommandState CSchedulerView::GetCommandState(int id) cons
 
 void CSchedulerView::UpdateMenuPopup(HMENU popup) {
     CSDIView::UpdateMenuPopup(popup);
-    for (int id : {ID_SCHEDULER_ADD_TASK, ID_SCHEDULER_PROPERTIES, ID_SCHEDULER_DELETE_TASK,
-                   ID_SCHEDULER_ENABLE_TASK, ID_SCHEDULER_ENABLE, ID_VIEW_TASK_MANAGER, ID_VIEW_TASK_LOG,
-                   ID_VIEW_GRID_LINES}) {
+    for (int id :
+         {ID_SCHEDULER_ADD_TASK, ID_SCHEDULER_PROPERTIES, ID_SCHEDULER_DELETE_TASK, ID_SCHEDULER_ENABLE_TASK,
+          ID_SCHEDULER_ENABLE, ID_VIEW_TASK_MANAGER, ID_VIEW_TASK_LOG, ID_VIEW_GRID_LINES}) {
         const CommandState state = GetCommandState(id);
         EnableMenuItem(popup, static_cast<UINT>(id), MF_BYCOMMAND | (state.enabled ? MF_ENABLED : MF_GRAYED));
-        CheckMenuItem(popup, static_cast<UINT>(id), MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
+        CheckMenuItem(popup, static_cast<UINT>(id),
+                      MF_BYCOMMAND | (state.checked ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 

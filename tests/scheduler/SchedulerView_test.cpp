@@ -55,7 +55,8 @@ protected:
         RemoveDirectoryW(fw::ToWide(dir).c_str());
     }
     void Clean() {
-        for (const char* f : {"Scheduler.dat", "Scheduler.da2", "Scheduler.log", "Scheduler.tmp", "Scheduler.tm2"})
+        for (const char* f :
+             {"Scheduler.dat", "Scheduler.da2", "Scheduler.log", "Scheduler.tmp", "Scheduler.tm2"})
             platform::RemoveFile(dir + f);
     }
     void Open() {
@@ -65,7 +66,9 @@ protected:
         ASSERT_TRUE(frame->Create(*view));
         view->OnInitialUpdate();
     }
-    std::vector<std::string> Column(int list, int column) { return ListColumn(view->ReportList(list), column); }
+    std::vector<std::string> Column(int list, int column) {
+        return ListColumn(view->ReportList(list), column);
+    }
     std::string Status(size_t row) { return view->ReportList(1)->Cell(row, 4); }
     std::string File(const char* name) { return platform::ReadWholeFile(dir + name).value_or("(missing)"); }
 
@@ -121,8 +124,8 @@ TEST_F(SchedulerViewTest, TaskCommandsNeedATaskRowAndTheEditorCommandsStayGreyed
         int select; // task number, 0 the "Add Task" row, -1 nothing
         bool taskCommands;
     };
-    for (const Case c : {Case{"nothing selected", -1, false}, Case{"Add Task row", 0, false},
-                         Case{"a task", 2, true}}) {
+    for (const Case c :
+         {Case{"nothing selected", -1, false}, Case{"Add Task row", 0, false}, Case{"a task", 2, true}}) {
         LVITEMW none{};
         none.stateMask = LVIS_SELECTED;
         SendMessageW(view->ReportList(1)->ListHwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
@@ -130,7 +133,8 @@ TEST_F(SchedulerViewTest, TaskCommandsNeedATaskRowAndTheEditorCommandsStayGreyed
         if (c.select == 0) {
             LVITEMW item{};
             item.stateMask = item.state = LVIS_SELECTED;
-            SendMessageW(view->ReportList(1)->ListHwnd(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+            SendMessageW(view->ReportList(1)->ListHwnd(), LVM_SETITEMSTATE, 0,
+                         reinterpret_cast<LPARAM>(&item));
         } else if (c.select > 0) {
             view->SelectTask(c.select);
         }
@@ -186,8 +190,8 @@ TEST_F(SchedulerViewTest, EnableSchedulerInvertsTheSettingAndAsksForAScheduleUpd
 TEST_F(SchedulerViewTest, RefreshReadsChangedFilesAndKeepsTheSelection) {
     Open();
     view->SelectTask(3);
-    ASSERT_TRUE(platform::WriteWholeFile(dir + "Scheduler.da2",
-                                         kHeader + "1 \"Status=Disabled\"\r\n2 \"Status=OK\"\r\n3 \"Status=OK\"\r\n"));
+    ASSERT_TRUE(platform::WriteWholeFile(
+        dir + "Scheduler.da2", kHeader + "1 \"Status=Disabled\"\r\n2 \"Status=OK\"\r\n3 \"Status=OK\"\r\n"));
     frame->Command(ID_REFRESH);
     EXPECT_EQ(Column(1, 4), (std::vector<std::string>{"", "Disabled", "OK", "OK"}));
     EXPECT_EQ(view->ReportList(1)->Cell(2, 2), "When Vantorix starts");

@@ -21,8 +21,8 @@ std::mutex& SchedulerDataLock() {
 }
 
 SchedulerPaths ConfiguredPaths(platform::ISettings& settings, const std::string& programDirectory) {
-    return SchedulerPaths::For(settings.GetString("Scheduler", "Data File", programDirectory + "Scheduler.dat"),
-                               programDirectory);
+    return SchedulerPaths::For(
+        settings.GetString("Scheduler", "Data File", programDirectory + "Scheduler.dat"), programDirectory);
 }
 
 TaskEvent TaskStartedEvent(const Task& task) {
@@ -50,11 +50,11 @@ void SchedulerEngine::WriteStatuses(const SchedulerPaths& paths, const std::vect
         std::lock_guard lock(m_lock);
         r = SetTaskStatuses(m_files, paths, m_clock, changes);
     }
-    if (!r.ok)
-        VX_TRACE("SetTaskStatus() (#%d: Internal Error (%s))", __LINE__, r.error.c_str());
+    if (!r.ok) VX_TRACE("SetTaskStatus() (#%d: Internal Error (%s))", __LINE__, r.error.c_str());
 }
 
-void SchedulerEngine::Update(const SchedulerPaths& paths, bool atStartUp, bool enabled, ISchedulerHost& host) {
+void SchedulerEngine::Update(const SchedulerPaths& paths, bool atStartUp, bool enabled,
+                             ISchedulerHost& host) {
     const TaskList list = Load(paths);
     const int64_t now = m_clock.Now();
     RebuildResult rebuilt = m_queue.Rebuild(list, m_clock, now, atStartUp, enabled);

@@ -27,7 +27,8 @@ namespace scheduler {
 
 // The files as the settings name them: `Scheduler`/`Data File` (default: the program directory's
 // "Scheduler.dat"), the status file in the program directory.
-[[nodiscard]] SchedulerPaths ConfiguredPaths(platform::ISettings& settings, const std::string& programDirectory);
+[[nodiscard]] SchedulerPaths ConfiguredPaths(platform::ISettings& settings,
+                                             const std::string& programDirectory);
 
 // One record for the event log: the task number as the code, the task's name and three texts.
 struct TaskEvent {

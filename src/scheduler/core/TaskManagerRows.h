@@ -13,7 +13,8 @@ namespace scheduler {
 
 inline constexpr const char* kTaskManagerColumns[] = {"Task", "Parameters", "Next Run", "Last Run", "Status"};
 inline constexpr const char* kTaskManagerDefaultWidths = "125;159;130;130;55;";
-inline constexpr const char* kTaskLogColumns[] = {"Date", "Key", "Task", "Event", "Schedule Data", "Client Data"};
+inline constexpr const char* kTaskLogColumns[] = {"Date",  "Key",           "Task",
+                                                  "Event", "Schedule Data", "Client Data"};
 inline constexpr const char* kTaskLogDefaultWidths = "130;49;120;100;100;100";
 
 struct TaskManagerRow {

@@ -63,18 +63,19 @@ protected:
     void At(int h, int mi, int s) { clock.SetLocalNow(LocalTime{2026, 3, 10, h, mi, s}); }
 };
 
-const std::string kStartTasks = "1 \"Boot ping\" \"OnStart\" \"Client=Ping?Address=127.0.0.1\"\r\n"
-                                "2 \"Boot off\" \"OnStart\" \"Client=QoD\"\r\n"
-                                "3 \"Minute\" \"Daily?Minutes=1?Every Day?Date=01/05/2002\" \"Client=NetInfo\"\r\n"
-                                "4 \"Boot bare\" \"OnStart\" \"\"\r\n";
+const std::string kStartTasks =
+    "1 \"Boot ping\" \"OnStart\" \"Client=Ping?Address=127.0.0.1\"\r\n"
+    "2 \"Boot off\" \"OnStart\" \"Client=QoD\"\r\n"
+    "3 \"Minute\" \"Daily?Minutes=1?Every Day?Date=01/05/2002\" \"Client=NetInfo\"\r\n"
+    "4 \"Boot bare\" \"OnStart\" \"\"\r\n";
 const std::string kStartStatus = "1 \"Status=OK\"\r\n2 \"Status=Disabled\"\r\n3 \"Status=OK\"\r\n"
                                  "4 \"Last Run=03/01/2026 10:00:00\"\r\n";
 
 TEST_F(SchedulerEngineTest, StartUpRunsEachOnStartTaskOnceAndRecordsItsStart) {
     Write(kStartTasks, kStartStatus);
     engine.Update(kPaths, true, true, host);
-    EXPECT_EQ(host.started,
-              (std::vector<std::string>{"Scheduler Task=1?Client=Ping?Address=127.0.0.1", "Scheduler Task=4"}));
+    EXPECT_EQ(host.started, (std::vector<std::string>{"Scheduler Task=1?Client=Ping?Address=127.0.0.1",
+                                                      "Scheduler Task=4"}));
     EXPECT_EQ(host.EventTexts(), (std::vector<std::string>{"1 Task started", "4 Task started"}));
     EXPECT_EQ(host.events[0], (TaskEvent{1, "Boot ping", "Task started", "\"OnStart\"",
                                          "\"Client=Ping?Address=127.0.0.1\""}));
@@ -191,9 +192,9 @@ TEST_F(SchedulerEngineTest, FinishedEventCarriesScheduleAndCommandWithoutQuotes)
     t.name = "Nightly";
     t.schedule = "\"Daily?Time=01:00:00?Every Day?Date=01/05/2002\"";
     t.command = "Client=Ping?Address=127.0.0.1";
-    EXPECT_EQ(TaskFinishedEvent(t), (TaskEvent{7, "Nightly", "Task finished",
-                                               "Daily?Time=01:00:00?Every Day?Date=01/05/2002",
-                                               "Client=Ping?Address=127.0.0.1"}));
+    EXPECT_EQ(TaskFinishedEvent(t),
+              (TaskEvent{7, "Nightly", "Task finished", "Daily?Time=01:00:00?Every Day?Date=01/05/2002",
+                         "Client=Ping?Address=127.0.0.1"}));
 }
 
 } // namespace

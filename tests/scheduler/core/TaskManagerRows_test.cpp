@@ -14,7 +14,8 @@ TEST(TaskManagerRows, AddTaskRowThenOneRowPerTaskWithItsColumns) {
     clock.SetLocalNow(LocalTime{2026, 3, 10, 7, 59, 0});
     const std::string tasks =
         "# Scheduler Configuration File\r\n# Last Update: x\r\n#\r\n"
-        "1 \"Morning\" \"Daily?Time=08:00:00?Every Day?Date=01/05/2002\" \"Client=Ping?Address=127.0.0.1\"\r\n"
+        "1 \"Morning\" \"Daily?Time=08:00:00?Every Day?Date=01/05/2002\" "
+        "\"Client=Ping?Address=127.0.0.1\"\r\n"
         "2 \"Boot\" \"OnStart\" \"Client=QoD\"\r\n"
         "3 \"Off\" \"OnStart\" \"Client=Time\"\r\n"
         "4 \"Bare\" \"Daily?Time=08:00:00?Every Day?Date=01/05/2002\" \"Client=Finger\"\r\n"
