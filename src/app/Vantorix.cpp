@@ -1,6 +1,7 @@
 #include "app/Vantorix.h"
 
 #include "clientframe/Messages.h"
+#include "clientframe/TaskFinished.h"
 #include "app/ViewFactory.h"
 #include "app/VantorixWnd.h"
 #include "platform/GeneralSettings.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace app {
@@ -49,14 +51,54 @@ CVantorixApp& theApp() {
     return *g_app;
 }
 
+namespace {
+
+// A client started by a scheduler task logs its end and other events of its run with the task's
+// name, schedule and client command, read from the task file under the scheduler data lock (then
+// released: the event log has a lock of its own and the two are never held together). Any thread.
+std::optional<scheduler::Task> ScheduledTask(int number) {
+    CVantorixApp* app = g_app;
+    if (!app) return std::nullopt;
+    scheduler::PlatformSchedulerFiles files;
+    const auto paths = scheduler::ConfiguredPaths(app->Settings(), app->ProgramDirectory());
+    std::lock_guard lock(app->SchedulerDataLock());
+    return scheduler::GetTaskInfo(files, paths, number);
+}
+
+void LogTaskFinished(int number) {
+    auto task = ScheduledTask(number);
+    if (!task) {
+        VX_TRACE("LogTaskFinished() (#%d: task %d is no longer in the task file)", __LINE__, number);
+        task.emplace();
+        task->number = number;
+    }
+    if (g_app) g_app->LogTaskEvent(scheduler::TaskFinishedEvent(*task));
+}
+
+void LogTaskEventText(int number, const char* text) {
+    auto task = ScheduledTask(number);
+    scheduler::TaskEvent event{number, task ? task->name : std::string(), text, {}, {}};
+    if (task) {
+        event.text2 = std::string(scheduler::StripQuotes(task->schedule));
+        event.text3 = std::string(scheduler::StripQuotes(task->command));
+    }
+    if (g_app) g_app->LogTaskEvent(event);
+}
+
+} // namespace
+
 CVantorixApp::CVantorixApp() {
     g_app = this;
     // Trace points anywhere in the program write through this object from now on; whether they
     // write at all follows the diagnostic flags read at start-up.
     platform::InstallTraceSink(this);
+    clientframe::SetTaskFinishedLogger(&LogTaskFinished);
+    clientframe::SetTaskEventLogger(&LogTaskEventText);
 }
 
 CVantorixApp::~CVantorixApp() {
+    clientframe::SetTaskFinishedLogger(nullptr);
+    clientframe::SetTaskEventLogger(nullptr);
     platform::InstallTraceSink(nullptr);
     if (g_app == this) g_app = nullptr;
 }
@@ -139,6 +181,7 @@ bool CVantorixApp::InitInstance() {
     clients.noOle = m_noOle;
     clients.createView = &CreateClientView;
     m_mainWnd = std::make_unique<CVantorixWnd>(std::move(clients));
+    m_mainWnd->SetEventLog([this](const scheduler::TaskEvent& event) { LogTaskEvent(event); });
     if (!m_mainWnd->Create(fw::ToUtf8(CommandLine()))) {
         DWORD err = GetLastError();
         VX_TRACE("CVantorixApp::InitInstance() (#%d: Internal Error (main window: %lu))", __LINE__, err);
@@ -169,7 +212,7 @@ int CVantorixApp::ExitInstance() {
         m_networkTraceFile.reset();
     }
     {
-        std::lock_guard lock(m_taskLogLock);
+        std::lock_guard lock(TaskLogLock());
         m_eventLog.reset();
     }
     return CApp::ExitInstance();
@@ -216,7 +259,7 @@ void CVantorixApp::LogTaskEvent(uint32_t code, const std::string& name, const st
     platform::EventRecord r{static_cast<uint32_t>(std::time(nullptr)), code, name, text1, text2, text3};
     bool ok;
     {
-        std::lock_guard lock(m_taskLogLock);
+        std::lock_guard lock(TaskLogLock());
         if (!m_eventLog) m_eventLog = std::make_unique<CEventLogFile>(m_programDirectory + "Scheduler.log");
         ok = m_eventLog->Append(r, m_maxEventFileSize);
     }

@@ -6,6 +6,7 @@
 #include "app/EventLogFile.h"
 #include "app/TraceFile.h"
 #include "platform/Trace.h"
+#include "scheduler/core/SchedulerEngine.h"
 #include "framework/App.h"
 #include "framework/RegistryStore.h"
 
@@ -51,12 +52,17 @@ public:
     // Appends one record to "Scheduler.log". Any thread.
     void LogTaskEvent(uint32_t code, const std::string& name, const std::string& text1,
                       const std::string& text2, const std::string& text3);
+    void LogTaskEvent(const scheduler::TaskEvent& event) {
+        LogTaskEvent(static_cast<uint32_t>(event.task), event.name, event.text1, event.text2, event.text3);
+    }
     // Writes the two header lines and the empty line into an open results file.
     static bool WriteFileHeader(HANDLE file, std::string_view title);
 
     // The four process-wide locks; each is held for one whole operation and never nested.
-    std::mutex& SchedulerDataLock() { return m_schedulerDataLock; }
-    std::mutex& TaskLogLock() { return m_taskLogLock; }
+    // The scheduler's two are process-wide, since the Scheduler client's view and the scheduler's
+    // core take them too.
+    std::mutex& SchedulerDataLock() { return scheduler::SchedulerDataLock(); }
+    std::mutex& TaskLogLock() { return platform::TaskLogLock(); }
     std::mutex& MailDataLock() { return m_mailDataLock; }
     std::mutex& TraceLock() { return m_traceLock; }
 
@@ -92,7 +98,7 @@ private:
     fw::UniqueModule m_richEdit;
     std::unique_ptr<CVantorixWnd> m_mainWnd;
 
-    std::mutex m_schedulerDataLock, m_taskLogLock, m_mailDataLock, m_traceLock;
+    std::mutex m_mailDataLock, m_traceLock;
     std::unique_ptr<CTraceFile> m_programTraceFile, m_networkTraceFile;
     std::unique_ptr<CEventLogFile> m_eventLog;
 };

@@ -74,33 +74,57 @@ void CVantorixWnd::OnInitialize() {
     RestartTimer();
     UpdateTrayIcon();
     if (!Hwnd()) return; // a tray icon that could not be added ends the program
-    // The scheduler's run queue is built here once the scheduler exists (start-up flag set).
+    OnUpdateSchedule(true);
     std::string line = std::move(m_initialCommandLine);
     m_initialCommandLine.clear();
     OnStartClient(line);
 }
 
-void CVantorixWnd::OnStartClient(const std::string& commandLine) {
-    if (commandLine.empty()) return;
+bool CVantorixWnd::OnStartClient(const std::string& commandLine) {
+    if (commandLine.empty()) return false;
     VX_TRACE("CVantorixWnd::OnStartClient() (#%d: %s)", __LINE__, commandLine.c_str());
     auto request = ParseStartRequest(commandLine);
-    if (!request) return;
-    NewClient(request->kind, commandLine);
+    if (!request) return false;
+    return NewClient(request->kind, commandLine);
 }
 
-void CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
+void CVantorixWnd::OnUpdateSchedule(bool atStartUp) {
+    VX_TRACE("CVantorixWnd::OnUpdateSchedule() (#%d, %s)", __LINE__, VX_FILE);
+    m_schedulerEnabled = ReadInt(platform::settings::kSchedulerEnable) != 0;
+    m_scheduler.Update(scheduler::ConfiguredPaths(Settings(), m_environment.programDirectory), atStartUp,
+                       m_schedulerEnabled, *this);
+    RefreshScheduler();
+}
+
+void CVantorixWnd::RefreshScheduler() {
+    if (int index = m_registry.SchedulerIndex()) {
+        auto it = m_threads.find(index);
+        if (it != m_threads.end()) it->second->PostThreadMsg(msg::RefreshThread, 0, 0);
+    }
+}
+
+void CVantorixWnd::LogEvent(const scheduler::TaskEvent& event) {
+    VX_TRACE("CVantorixWnd::LogTaskEvent() (#%d: task %d: %s)", __LINE__, event.task, event.text1.c_str());
+    if (m_eventLog) m_eventLog(event);
+}
+
+void CVantorixWnd::TaskDue() {
+    if (Settings().GetInt("Scheduler", "Flash Tray Icon", 0)) StartFlash(kSchedulerFlash);
+}
+
+bool CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
     // Once the window is ending its clients, a client created now (a client's New served while we
     // wait for another to end, a second start) would miss the list being closed and outlive the
     // thread objects that own it.
     if (m_shuttingDown) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: refused, the program is ending)", __LINE__);
-        return;
+        return false;
     }
     const bool background = platform::FilterCommandLineInt(commandLine, "Run In Background").value_or(0) != 0;
     auto index = m_registry.Add(kind, background);
     if (!index) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error)", __LINE__);
-        return;
+        return false;
     }
     const ClientRecord* record = m_registry.Find(*index);
     auto thread = std::make_unique<clientframe::CSDIThread>(
@@ -110,9 +134,10 @@ void CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
     if (!thread->Start()) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: Internal Error (thread))", __LINE__);
         m_registry.Remove(*index);
-        return;
+        return false;
     }
     m_threads[*index] = std::move(thread);
+    return true;
 }
 
 void CVantorixWnd::TerminateClient(int index) {
@@ -352,8 +377,11 @@ void CVantorixWnd::OnTimer() {
         if (f == kSchedulerFlash && m_flashTicks[f] >= 4) EndFlash(kSchedulerFlash);
         break;
     }
-    // The scheduler's due check runs here on every tick without a scheduler flash once the
-    // scheduler exists.
+    // While the scheduler's flash runs the ticks come every 500 ms; the due check waits for it.
+    if (!m_flashing[kSchedulerFlash] &&
+        m_scheduler.Tick(scheduler::ConfiguredPaths(Settings(), m_environment.programDirectory),
+                         m_schedulerEnabled, *this))
+        RefreshScheduler();
 }
 
 void CVantorixWnd::ShowPlaceholder(const wchar_t* title) {
@@ -412,6 +440,8 @@ void CVantorixWnd::OnCommand(int id) {
         m_schedulerEnabled = !m_schedulerEnabled;
         platform::settings::Write(Settings(), platform::settings::kSchedulerEnable,
                                   m_schedulerEnabled ? 1 : 0);
+        // Rebuilt from now: runs whose time passed while the scheduler was off are not started late.
+        OnUpdateSchedule(false);
         break;
     case ID_MAIL_MARK_READ:
         break; // the notified-mail list arrives with the mail checker
@@ -553,8 +583,7 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         EndFlash(kMailFlash);
         return 0;
     case msg::UpdateSchedule:
-        // The Scheduler window may have switched the scheduler on or off.
-        m_schedulerEnabled = ReadInt(platform::settings::kSchedulerEnable) != 0;
+        OnUpdateSchedule(wParam == 1);
         return 0;
     case msg::UpdateUIDLList:
     case msg::GetUIDLList:

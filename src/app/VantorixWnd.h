@@ -13,7 +13,9 @@
 #include "framework/Window.h"
 #include "options/OptionDlg.h"
 #include "platform/GeneralSettings.h"
+#include "scheduler/core/SchedulerEngine.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +26,7 @@ class CSDIThread;
 
 namespace app {
 
-class CVantorixWnd final : public fw::CWindow {
+class CVantorixWnd final : public fw::CWindow, private scheduler::ISchedulerHost {
 public:
     // What every client started from here is given; its settings store is the main window's too.
     explicit CVantorixWnd(clientframe::ClientEnvironment environment);
@@ -34,8 +36,16 @@ public:
     // (posted to itself). False when the window cannot be created (for example with no display).
     bool Create(const std::string& commandLine);
 
-    // Starts what a command line asks for ("Client=Ping?..."); anything else does nothing.
-    void OnStartClient(const std::string& commandLine);
+    // Starts what a command line asks for ("Client=Ping?..."); anything else does nothing. True
+    // when a client was started.
+    bool OnStartClient(const std::string& commandLine);
+
+    // Where the scheduler's events go (the application's event log). Unset: they are only traced.
+    using EventLog = std::function<void(const scheduler::TaskEvent&)>;
+    void SetEventLog(EventLog log) { m_eventLog = std::move(log); }
+
+    // The scheduler's run queue, for tests. Main thread.
+    [[nodiscard]] const scheduler::RunQueue& RunQueue() const noexcept { return m_scheduler.Queue(); }
 
     // The number of client threads this window owns (started and not yet ended). Main thread.
     [[nodiscard]] size_t ClientCount() const { return m_threads.size(); }
@@ -49,7 +59,14 @@ private:
     LRESULT OnCopyData(const COPYDATASTRUCT* cds);
     void OnCommand(int id);
     // Starts a client of `kind` whose view gets `commandLine` as its task parameters.
-    void NewClient(int kind, const std::string& commandLine);
+    bool NewClient(int kind, const std::string& commandLine);
+    // The schedule update: rebuilds the run queue (at start-up also runs the OnStart tasks).
+    void OnUpdateSchedule(bool atStartUp);
+    void RefreshScheduler();
+    // scheduler::ISchedulerHost
+    bool StartClient(const std::string& commandLine) override { return OnStartClient(commandLine); }
+    void LogEvent(const scheduler::TaskEvent& event) override;
+    void TaskDue() override;
     void TerminateClient(int index);
     void OnTerminateClient(WPARAM index, LPARAM serial);
     void OnCloseWindows(int filter);
@@ -92,6 +109,10 @@ private:
     int m_flashTicks[3] = {0, 0, 0};
     HWND m_placeholders[3] = {nullptr, nullptr, nullptr}; // About, Options, Diagnostics
     options::COptionDlgKeeper m_options{OptionsHooks()};
+    scheduler::SystemSchedulerClock m_clock;
+    scheduler::PlatformSchedulerFiles m_schedulerFiles;
+    scheduler::SchedulerEngine m_scheduler{m_schedulerFiles, m_clock, scheduler::SchedulerDataLock()};
+    EventLog m_eventLog;
     [[nodiscard]] options::COptionDlgKeeper::Hooks OptionsHooks();
     void ShowOptions(int page);
 };

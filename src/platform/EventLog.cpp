@@ -70,4 +70,9 @@ uint64_t RingWritePosition(uint64_t position, uint64_t maxBytes) {
     return position >= maxBytes ? 0 : position;
 }
 
+std::mutex& TaskLogLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace platform

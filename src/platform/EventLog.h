@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,5 +41,9 @@ using EventRecordBytes = std::array<uint8_t, kEventRecordSize>;
 // The position the record is written at, given the position found so far and the size bound:
 // at or beyond the bound the ring wraps to the start.
 [[nodiscard]] uint64_t RingWritePosition(uint64_t position, uint64_t maxBytes);
+
+// The process-wide task-log lock: the event log's writer and the Scheduler window's reader hold it
+// for each whole operation.
+[[nodiscard]] std::mutex& TaskLogLock();
 
 } // namespace platform
