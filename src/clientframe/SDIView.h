@@ -19,6 +19,7 @@
 #include "framework/Window.h"
 #include "platform/Settings.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -232,6 +233,16 @@ protected:
     virtual bool OnToolbarDropDown(int, const RECT&) { return false; }
 
     // ---- For derived views ----------------------------------------------------------------------
+    // One item of a drop-down button's menu.
+    struct MenuChoice {
+        int command;
+        const wchar_t* text;
+        bool checked;
+    };
+    // Shows `choices` as a menu under `anchor` (screen), owned by the frame, whose commands then
+    // arrive as the menu bar's do.
+    void ShowChoiceMenu(std::initializer_list<MenuChoice> choices, const RECT& anchor);
+
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     [[nodiscard]] IViewHost* Host() const noexcept { return m_host; }
     // The program's settings store and data directory, through the host: valid from Create on.
@@ -344,6 +355,7 @@ protected:
                                                       const wchar_t* defaultExtension = nullptr);
 
 private:
+    void TrackMenuUnder(HMENU menu, const RECT& anchor); // shows and then destroys `menu`
     void OnSize(int width, int height);
     void OnDestroy();
     void OnContextMenu(POINT screen);

@@ -288,6 +288,18 @@ void CSDIView::ShowDropDownMenu(int command, const RECT& anchor) {
         AppendMenuW(menu, flags, static_cast<UINT_PTR>(isNew ? kind.newCommand : kind.transformCommand),
                     fw::ToWide(text).c_str());
     }
+    TrackMenuUnder(menu, anchor);
+}
+
+void CSDIView::ShowChoiceMenu(std::initializer_list<MenuChoice> choices, const RECT& anchor) {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    for (const MenuChoice& c : choices)
+        AppendMenuW(menu, MF_STRING | (c.checked ? MF_CHECKED : 0), static_cast<UINT_PTR>(c.command), c.text);
+    TrackMenuUnder(menu, anchor);
+}
+
+void CSDIView::TrackMenuUnder(HMENU menu, const RECT& anchor) {
     HWND owner = m_host && m_host->FrameWindow() ? m_host->FrameWindow() : Hwnd();
     TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, anchor.left, anchor.bottom, 0, owner,
                    nullptr);

@@ -98,6 +98,9 @@ void CICMPView::Stop() {
         m_tasks.clear();
         m_resolveQueue.clear();
         m_activeTasks = 0;
+        // The base has just enabled every field; Tasks (ICMP.DLL) and Packets (Continuous) follow
+        // their options again, or what is typed there would be ignored.
+        if (!m_viewDestroying) UpdateFieldStates();
         return;
     }
     if (IsRunning() || !m_runActive) return; // the run goes on, or there was none

@@ -50,6 +50,8 @@ public:
     void OnInitialUpdate() override;
     // Go needs a host and no run or row lookup in progress; Stop also ends a row's lookup.
     [[nodiscard]] CommandState GetCommandState(int id) const override;
+    // The View button's arrow: the Normal and Advanced modes.
+    bool OnToolbarDropDown(int id, const RECT& anchor) override;
 
 protected:
     // ---- What the derived view supplies ---------------------------------------------------------

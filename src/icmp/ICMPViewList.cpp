@@ -314,8 +314,13 @@ void CICMPView::OnHostByName(const hostent* host, int error) {
             m_stop = true;
         }
     }
+    const bool traceResolved = m_mode == IcmpMode::TraceRoute && task->address != kUnavailable;
     Dequeue(*task);
     Resolve();
+    // Only the first hop waited for the name; the others start now, as they do for a dotted
+    // address, instead of each waiting for an earlier hop to end (a silent first router would
+    // otherwise hold the whole trace for Packets x Timeout).
+    if (traceResolved && m_runActive && !m_stop) OnPrepareNextQuery(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -467,6 +472,16 @@ bool CICMPView::OnViewCommand(int id) {
     default:
         return CSDIView::OnViewCommand(id);
     }
+}
+
+bool CICMPView::OnToolbarDropDown(int id, const RECT& anchor) {
+    if (id != ID_VIEW_SELECT) return false;
+    // A run keeps its mode: the menu is offered only while idle, as the menu bar's items are.
+    if (IsRunning()) return true;
+    ShowChoiceMenu({{ID_VIEW_NORMAL, L"&Normal Mode", m_options.mode == ViewMode::Normal},
+                    {ID_VIEW_ADVANCED, L"&Advanced Mode", m_options.mode == ViewMode::Advanced}},
+                   anchor);
+    return true;
 }
 
 CICMPView::CommandState CICMPView::GetCommandState(int id) const {

@@ -242,21 +242,10 @@ bool CNSLookUpView::OnViewCommand(int id) {
 
 bool CNSLookUpView::OnToolbarDropDown(int id, const RECT& anchor) {
     if (id != ID_VIEW_SELECT) return false;
-    HMENU menu = CreatePopupMenu();
-    if (!menu) return true;
-    const std::pair<int, const wchar_t*> items[] = {{ID_VIEW_NORMAL, L"&Normal View"},
-                                                    {ID_VIEW_LIST, L"&List View"},
-                                                    {ID_VIEW_ADDRESS, L"A&ddress View"}};
-    for (const auto& [command, text] : items) {
-        const bool active = (command == ID_VIEW_NORMAL && m_view == query::kNormalView) ||
-                            (command == ID_VIEW_LIST && m_view == query::kListView) ||
-                            (command == ID_VIEW_ADDRESS && m_view == query::kAddressView);
-        AppendMenuW(menu, MF_STRING | (active ? MF_CHECKED : 0), static_cast<UINT_PTR>(command), text);
-    }
-    HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();
-    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, anchor.left, anchor.bottom, 0, owner,
-                   nullptr);
-    DestroyMenu(menu);
+    ShowChoiceMenu({{ID_VIEW_NORMAL, L"&Normal View", m_view == query::kNormalView},
+                    {ID_VIEW_LIST, L"&List View", m_view == query::kListView},
+                    {ID_VIEW_ADDRESS, L"A&ddress View", m_view == query::kAddressView}},
+                   anchor);
     return true;
 }
 

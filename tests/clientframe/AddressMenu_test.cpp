@@ -1,5 +1,6 @@
 // The address fields' context menu, opened in a real client frame: the history popup, clearing
 // and "&Edit File" come in front of menu 204, and "&Edit File" only for an existing file.
+#include "ViewTestHost.h"
 #include "clientframe/SDIFrame.h"
 #include "platform/MemorySettings.h"
 #include "framework/Utf.h"
@@ -13,37 +14,9 @@
 
 namespace {
 
-std::vector<std::string> g_items;
 std::vector<UINT> g_ids; // each item's command id (0 for popups and separators)
 
-// Runs inside the menu's modal loop: reads the open popup's items, then closes it.
-void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND menuWnd = FindWindowW(L"#32768", nullptr);
-    if (!menuWnd || !IsWindowVisible(menuWnd)) return;
-    KillTimer(nullptr, timer);
-    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
-    for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
-        wchar_t text[128] = {};
-        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        // GetMenuState packs a popup's item count into its high byte, which can look like
-        // MF_SEPARATOR; the item's type says it plainly.
-        MENUITEMINFOW mii{};
-        mii.cbSize = sizeof(mii);
-        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
-        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mii);
-        UINT state = mii.fState;
-        g_ids.push_back(mii.hSubMenu ? 0u : mii.wID);
-        if (mii.fType & MFT_SEPARATOR) {
-            g_items.push_back("-");
-            continue;
-        }
-        g_items.push_back(fw::ToUtf8(text) + ((state & MF_GRAYED) ? " (grayed)" : ""));
-    }
-    EndMenu();
-}
-
 std::vector<std::string> OpenFieldMenu(HWND frame, int fieldId, const std::wstring& text) {
-    g_items.clear();
     g_ids.clear();
     std::pair<int, HWND> search{fieldId, nullptr};
     EnumChildWindows(
@@ -61,12 +34,18 @@ std::vector<std::string> OpenFieldMenu(HWND frame, int fieldId, const std::wstri
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (!GetComboBoxInfo(combo, &info) || !info.hwndItem) return {};
-    SetTimer(nullptr, 0, 20, &ReadOpenMenu);
     RECT rc;
     GetWindowRect(info.hwndItem, &rc);
-    SendMessageW(info.hwndItem, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(info.hwndItem),
-                 MAKELPARAM(rc.left + 5, rc.top + 5));
-    return g_items;
+    const auto menu = viewtest::ReadMenuOpenedBy([&] {
+        SendMessageW(info.hwndItem, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(info.hwndItem),
+                     MAKELPARAM(rc.left + 5, rc.top + 5));
+    });
+    std::vector<std::string> items;
+    for (const auto& item : menu) {
+        items.push_back(item.text);
+        g_ids.push_back(item.id);
+    }
+    return items;
 }
 
 TEST(AddressMenu, HistoryClearAndEditFileInFrontOfTheFieldMenu) {

@@ -45,6 +45,57 @@ inline void PumpFor(DWORD ms, bool* quitSeen = nullptr) {
     PumpUntil([] { return false; }, ms, quitSeen);
 }
 
+// One item of a popup menu as a test reads it.
+struct MenuItem {
+    std::string text; // "-" for a separator; " (grayed)" and " (checked)" appended to the text
+    UINT id = 0;      // the command (0 for popups and separators)
+};
+
+namespace detail {
+inline std::vector<MenuItem>& OpenMenuItems() {
+    static std::vector<MenuItem> items;
+    return items;
+}
+// Runs inside the menu's modal loop: reads the open popup's items, then closes it.
+inline void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWnd = FindWindowW(L"#32768", nullptr);
+    if (!menuWnd || !IsWindowVisible(menuWnd)) return;
+    KillTimer(nullptr, timer);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWnd, MN_GETHMENU, 0, 0));
+    for (int i = 0, n = menu ? GetMenuItemCount(menu) : 0; i < n; ++i) {
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        // GetMenuState packs a popup's item count into its high byte, which can look like
+        // MF_SEPARATOR; the item's type says it plainly.
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &mii);
+        MenuItem item;
+        item.id = mii.hSubMenu ? 0u : mii.wID;
+        if (mii.fType & MFT_SEPARATOR) {
+            item.text = "-";
+            item.id = 0;
+        } else {
+            item.text = fw::ToUtf8(text) + ((mii.fState & MFS_GRAYED) ? " (grayed)" : "") +
+                        ((mii.fState & MFS_CHECKED) ? " (checked)" : "");
+        }
+        OpenMenuItems().push_back(std::move(item));
+    }
+    EndMenu();
+}
+} // namespace detail
+
+// Calls `open`, which shows a popup menu in a modal loop of this thread, and gives the items that
+// menu held; the menu is closed without a choice.
+inline std::vector<MenuItem> ReadMenuOpenedBy(const std::function<void()>& open) {
+    detail::OpenMenuItems().clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, &detail::ReadOpenMenu);
+    open();
+    KillTimer(nullptr, timer); // when no menu opened, the reader must not wait for a later one
+    return detail::OpenMenuItems();
+}
+
 // The cells of one column of a report list, top to bottom.
 inline std::vector<std::string> ListColumn(clientframe::CReportList* list, int column) {
     std::vector<std::string> out;

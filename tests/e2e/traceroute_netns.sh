@@ -5,7 +5,8 @@
 #   src 10.97.1.1 -- 10.97.1.2 r1 10.97.2.1 -- 10.97.2.2 r2 10.97.3.1 -- 10.97.3.2/.3 dst
 #
 # r1 answers hop 1 and r2 hop 2; the destination is hop 3 and answers with echo replies. r2 drops
-# every packet to 10.97.3.3 that would expire there, so that hop is silent on the way to .3.
+# every packet to 10.97.3.3 that would expire there, so that hop is silent on the way to .3; r1
+# does the same for 10.97.3.4, whose first hop is silent.
 # /etc/netns/<src>/hosts names the routers; nothing resolves outside it.
 TR_SRC=${TR_PREFIX:-vxtr}-src$$
 TR_R1=${TR_PREFIX:-vxtr}-r1$$
@@ -39,6 +40,7 @@ tr_chain_up() {
   tr_link "$TR_R1" vxt1b$$ 10.97.2.1/24 "$TR_R2" vxt2a$$ 10.97.2.2/24 || return 1
   tr_link "$TR_R2" vxt2b$$ 10.97.3.1/24 "$TR_DST" vxtd$$ 10.97.3.2/24 || return 1
   ip -n "$TR_DST" addr add 10.97.3.3/24 dev vxtd$$
+  ip -n "$TR_DST" addr add 10.97.3.4/24 dev vxtd$$
   for ns in "$TR_R1" "$TR_R2"; do
     ip netns exec "$ns" sysctl -qw net.ipv4.ip_forward=1 || return 1
   done
@@ -59,9 +61,18 @@ table inet vxtr {
   }
 }
 NFT
+  ip netns exec "$TR_R1" nft -f - <<'NFT' || return 1
+table inet vxtr {
+  chain pre {
+    type filter hook prerouting priority 0;
+    ip daddr 10.97.3.4 ip ttl 1 drop
+  }
+}
+NFT
   mkdir -p "/etc/netns/$TR_SRC" || return 1
   printf '%s\n' '127.0.0.1 localhost' '10.97.1.2 r1.vxtr.test' '10.97.2.2 r2.vxtr.test' \
-    '10.97.3.2 dst.vxtr.test' '10.97.3.3 quiet.vxtr.test' >"/etc/netns/$TR_SRC/hosts"
+    '10.97.3.2 dst.vxtr.test' '10.97.3.3 quiet.vxtr.test' \
+    '10.97.3.4 late.vxtr.test' >"/etc/netns/$TR_SRC/hosts"
   # Nothing listens there: a name outside the hosts file fails at once, inside the namespace.
   printf 'nameserver 127.0.0.1\n' >"/etc/netns/$TR_SRC/resolv.conf"
 }

@@ -117,6 +117,21 @@ check "after the run: Go enabled, Stop disabled" test "$(vx_driver button "Trace
 vx_driver close VantorixWnd
 vx_wait_exit "$VX_LAST_PID" 30
 
+# Traced by name, every hop starts once the name is resolved: with the first router silent for
+# its whole Timeout, the later hops and the destination answer while it is still waited for.
+vx_reg_reset
+vx_start "Client=TraceRoute?Address=late.vxtr.test?Timeout=30?Resolve Hostnames=FALSE?Activate"
+vx_wait_main
+hops_before_first() { # the destination's row is there while hop 1 still waits (the run goes on)
+  list_rows "TraceRoute - late.vxtr.test" | grep -q $'^3\t10.97.3.4\t.*Echo Reply' &&
+    go_is "TraceRoute - late.vxtr.test" disabled
+}
+vx_until 20 hops_before_first
+check "by name, hops 2 and 3 answer while the silent first hop is still waited for" hops_before_first
+list_rows "TraceRoute - late.vxtr.test"
+vx_driver close VantorixWnd
+vx_wait_exit "$VX_LAST_PID" 30
+
 # A first hop beyond the last: nothing to trace, and the user is told why.
 vx_reg_reset
 vx_start "Client=TraceRoute?Address=10.97.3.2?Start Hop=5?End Hop=3?Activate"

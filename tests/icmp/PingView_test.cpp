@@ -152,4 +152,64 @@ TEST_F(PingViewTest, DoubleClickLooksUpTheRowsName) {
     EXPECT_FALSE(view->IsRunning());
 }
 
+// The View button's arrow offers the two modes, the current one checked; during a run it opens
+// nothing, as the menu bar's mode items are grey then.
+TEST_F(PingViewTest, ViewButtonArrowOffersTheModes) {
+    Open("Address=127.0.0.1?Packets=1?Timeout=2?Resolve Hostnames=FALSE");
+    auto arrow = [&] {
+        return viewtest::ReadMenuOpenedBy([&] {
+            NMTOOLBARW tb{};
+            tb.hdr.hwndFrom = view->Hwnd();
+            tb.hdr.code = static_cast<UINT>(TBN_DROPDOWN);
+            tb.iItem = 33230;
+            tb.rcButton = {10, 10, 30, 30};
+            view->OnFrameNotify(tb.hdr);
+        });
+    };
+    auto texts = [](const std::vector<viewtest::MenuItem>& items) {
+        std::vector<std::string> out;
+        for (const auto& i : items) out.push_back(i.text + "=" + std::to_string(i.id));
+        return out;
+    };
+    EXPECT_EQ(texts(arrow()), (std::vector<std::string>{"&Normal Mode (checked)=33231", "&Advanced Mode=33232"}));
+    frame->Command(kAdvanced);
+    EXPECT_EQ(texts(arrow()), (std::vector<std::string>{"&Normal Mode=33231", "&Advanced Mode (checked)=33232"}));
+    frame->Command(kContinuous);
+    frame->Command(kGo);
+    ASSERT_TRUE(view->IsRunning());
+    EXPECT_TRUE(arrow().empty()) << "a menu during the run";
+    frame->Command(kStop);
+    ASSERT_TRUE(RunToEnd());
+}
+
+// The lookup of a double-clicked row enables the fields while it runs and gives them back when it
+// ends: Tasks stays disabled under ICMP.DLL and Packets under Continuous, as before the lookup.
+TEST_F(PingViewTest, AfterARowsLookupTheFieldsFollowTheirOptions) {
+    Open("Address=127.0.0.1?Packets=1?Timeout=2?Resolve Hostnames=FALSE?ICMP Implementation=ICMP.DLL");
+    frame->Command(kContinuous);
+    ASSERT_FALSE(IsWindowEnabled(frame->FieldWindow(2050)));
+    ASSERT_FALSE(IsWindowEnabled(frame->FieldWindow(2059)));
+    frame->Command(kGo);
+    ASSERT_TRUE(PumpUntil([&] { return view->ReportList(1)->RowCount() >= 1; }, 15000));
+    frame->Command(kStop);
+    ASSERT_TRUE(RunToEnd());
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = view->ReportList(1)->ListHwnd();
+    click.hdr.idFrom = clientframe::kReportList1Id;
+    click.hdr.code = NM_DBLCLK;
+    click.iItem = 0;
+    SendMessageW(view->Hwnd(), WM_NOTIFY, clientframe::kReportList1Id, reinterpret_cast<LPARAM>(&click));
+    // The continuous run left several rows; the first one's name is looked up.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const auto names = view->Column(2);
+            return !names.empty() && names[0] == "localhost";
+        },
+        10000));
+    ASSERT_TRUE(PumpUntil([&] { return IsWindowEnabled(frame->FieldWindow(2001)) != FALSE; }, 5000));
+    EXPECT_FALSE(IsWindowEnabled(frame->FieldWindow(2050))) << "Tasks under ICMP.DLL";
+    EXPECT_FALSE(IsWindowEnabled(frame->FieldWindow(2059))) << "Packets under Continuous";
+    EXPECT_TRUE(IsWindowEnabled(frame->FieldWindow(2053))) << "Timeout";
+}
+
 } // namespace
