@@ -98,7 +98,6 @@ bool CWhoIsView::OnPrepareNextQuery(bool first) {
     if (first) {
         m_planner.emplace(m_settings.smartList, m_settings.sweepList, m_settings.smart, m_settings.sweep);
         m_firstQueryItem = true;
-        m_firstHostItem = true;
     }
     if (!m_planner) return false;
     auto nextQuery = [this]() {
@@ -106,14 +105,8 @@ bool CWhoIsView::OnPrepareNextQuery(bool first) {
         m_firstQueryItem = false;
         return item;
     };
-    // With Smart WhoIs off every query goes to the host field's hosts in turn, from the first again
-    // when they are used up (a swept name has several queries for one typed host).
-    auto nextHost = [this]() {
-        auto item = NextAddressItem(m_firstHostItem);
-        m_firstHostItem = false;
-        if (!item) item = NextAddressItem(true);
-        return item;
-    };
+    // With Smart WhoIs off every query goes to each of the host field's hosts.
+    auto nextHost = [this](bool restart) { return NextAddressItem(restart); };
     auto step = m_planner->Next(nextQuery, nextHost);
     if (!step) return false;
     clientframe::Target target;
@@ -237,6 +230,10 @@ CWhoIsView::CommandState CWhoIsView::GetCommandState(int id) const {
         const std::string server = FieldText(kServerField);
         state.enabled =
             state.enabled && !server.empty() && server != "Don't know" && !FieldText(kQueryField).empty();
+    } else if (id == ID_WHOIS_SMART) {
+        state.checked = m_settings.smart;
+    } else if (id == ID_WHOIS_DOMAIN_SWEEP) {
+        state.checked = m_settings.sweep;
     }
     return state;
 }

@@ -47,5 +47,4 @@ private:
     bool m_loaded = false; // settings are written back only after they were read
     std::optional<query::WhoIsPlanner> m_planner;
     bool m_firstQueryItem = true;
-    bool m_firstHostItem = true;
 };

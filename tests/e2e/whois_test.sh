@@ -47,6 +47,16 @@ check "each answered" test "$(grep -c '^   Domain Name: VANTORIX' <(body w_sweep
 check "the .de answer" grep -q "^% cctld test WhoIs server at $cctld:43$" <(body w_sweep.txt)
 check "the sweep flag of the task is not stored" test "$(vx_reg_query WhoIs "Domain Sweep")" = 0x0
 
+# Domain Sweep with Smart WhoIs off: each swept name goes to every server of the host box, as
+# every query does without the sweep.
+run_to_file w_sweep_hosts.txt "Client=WhoIs?Server=$gtld,$cctld?Query=vantorix?Smart WhoIs=FALSE?Domain Sweep=TRUE"
+check "sweep over two servers ended (rc $RUN_RC)" test "$RUN_RC" = 0
+check "each swept name asked of both servers" test "$(headers w_sweep_hosts.txt)" = "$(printf '%s\n' \
+  "#Querying server $gtld:43 (vantorix.com)" "#Querying server $cctld:43 (vantorix.com)" \
+  "#Querying server $gtld:43 (vantorix.net)" "#Querying server $cctld:43 (vantorix.net)" \
+  "#Querying server $gtld:43 (vantorix.de)" "#Querying server $cctld:43 (vantorix.de)")"
+[ "$(headers w_sweep_hosts.txt)" ] || body w_sweep_hosts.txt | head -20
+
 # A "server:port" entry, an address, and a query two entries of one server match.
 run_to_file w_mixed.txt "Client=WhoIs?Query=vantorix.ca,192.0.2.7,Vera VX-MNT,nothing.example"
 check "mixed run ended (rc $RUN_RC)" test "$RUN_RC" = 0
@@ -86,6 +96,13 @@ check "silence: reported" grep -q "^No reply from $gtld:43 within 1 seconds, que
 vx_start "Client=WhoIs?Query=vantorix.de"
 main=$VX_LAST_PID
 check "the host box shows the server Smart WhoIs chose" vx_driver wait "WhoIs - $cctld" 20000
+buttons_are() { # SMART SWEEP: the tool bar's two toggles, as "enabled checked" and the like
+  test "$(vx_driver button "WhoIs - $cctld" 33305 | tr -d '\r')/$(vx_driver button "WhoIs - $cctld" 33311 | tr -d '\r')" = "$1/$2"
+}
+check "the Smart WhoIs button is checked, Domain Sweep not" vx_until 10 buttons_are "enabled checked" "enabled unchecked"
+vx_driver send "WhoIs - $cctld" 0x111 33311 0 >/dev/null
+check "Domain Sweep's button follows its command" vx_until 10 buttons_are "enabled checked" "enabled checked"
+vx_driver send "WhoIs - $cctld" 0x111 33311 0 >/dev/null
 vx_driver command "WhoIs - $cctld" 33323
 check "Get Server List fills the host box" vx_driver wait "WhoIs - $list" 20000
 list_shown() { grep -q "^$gtld *\.com \.net \.org$" <<<"$(pane "WhoIs - $list")"; }

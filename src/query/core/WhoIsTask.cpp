@@ -92,7 +92,7 @@ std::string WhoIsFileHeader(const std::tm& now, std::string_view title, std::str
 WhoIsPlanner::WhoIsPlanner(SmartList list, SweepList suffixes, bool smart, bool sweep)
     : m_list(std::move(list)), m_suffixes(std::move(suffixes)), m_smart(smart), m_sweep(sweep) {}
 
-std::optional<WhoIsStep> WhoIsPlanner::Next(const NextText& nextQuery, const NextText& nextHost) {
+std::optional<WhoIsStep> WhoIsPlanner::Next(const NextText& nextQuery, const NextHost& nextHost) {
     // Each pass either returns a pair or takes one entry off a queue or the query field, which
     // the view base drains, so the loop ends.
     for (;;) {
@@ -100,6 +100,10 @@ std::optional<WhoIsStep> WhoIsPlanner::Next(const NextText& nextQuery, const Nex
             WhoIsStep step{m_query, ParseServerEntry(m_serverQueue.front())};
             m_serverQueue.pop_front();
             return step;
+        }
+        if (m_hostsOfQuery) {
+            if (auto host = nextHost(false)) return WhoIsStep{m_query, ParseServerEntry(*host)};
+            m_hostsOfQuery = false;
         }
         if (!m_sweepQueue.empty()) {
             m_query = std::string(platform::Trim(m_sweepQueue.front()));
@@ -121,8 +125,9 @@ std::optional<WhoIsStep> WhoIsPlanner::Next(const NextText& nextQuery, const Nex
             m_serverQueue.assign(servers.begin(), servers.end());
             continue; // no server: the query is skipped
         }
-        auto host = nextHost();
+        auto host = nextHost(true);
         if (!host) continue;
+        m_hostsOfQuery = true;
         return WhoIsStep{m_query, ParseServerEntry(*host)};
     }
 }

@@ -64,12 +64,16 @@ struct WhoIsStep {
 class WhoIsPlanner {
 public:
     using NextText = std::function<std::optional<std::string>()>;
+    // The host field's next item; `first` starts the field again from its first item.
+    using NextHost = std::function<std::optional<std::string>(bool first)>;
 
     WhoIsPlanner(SmartList list, SweepList suffixes, bool smart, bool sweep);
 
     // The next pair, or nothing when the run is over. A query no server matches is skipped
-    // without output. `nextHost` is asked only with Smart WhoIs off, once per query.
-    [[nodiscard]] std::optional<WhoIsStep> Next(const NextText& nextQuery, const NextText& nextHost);
+    // without output. With Smart WhoIs off every query (each swept name too) goes to every host
+    // of the host field, as it does without Domain Sweep: turning the sweep on must not change
+    // which servers are asked.
+    [[nodiscard]] std::optional<WhoIsStep> Next(const NextText& nextQuery, const NextHost& nextHost);
 
     // The options changed under a running run: they apply from the next pair on.
     void SetFlags(bool smart, bool sweep) {
@@ -85,6 +89,7 @@ private:
     std::deque<std::string> m_serverQueue;
     std::deque<std::string> m_sweepQueue;
     std::string m_query;
+    bool m_hostsOfQuery = false; // the current query still has hosts of the field to go to
 };
 
 } // namespace query

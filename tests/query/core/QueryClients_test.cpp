@@ -126,8 +126,13 @@ std::vector<std::string> Plan(query::WhoIsPlanner& p, std::deque<std::string> qu
         d.pop_front();
         return s;
     };
+    const std::deque<std::string> allHosts = hosts;
     std::vector<std::string> steps;
-    while (auto s = p.Next([&] { return pop(queries); }, [&] { return pop(hosts); })) {
+    auto nextHost = [&](bool first) {
+        if (first) hosts = allHosts;
+        return pop(hosts);
+    };
+    while (auto s = p.Next([&] { return pop(queries); }, nextHost)) {
         steps.push_back(s->query + "@" + query::TargetText(s->target));
         if (steps.size() > 100) break;
     }
@@ -166,13 +171,21 @@ TEST(QueryClients, PlannerSmartAndSweep) {
          {"acme.com@com.srv:43", "acme.de@de.srv:4343", "acme.de@bad.srv:43"}},
         {"sweep, empty list, nothing sent", true, true, {}, {"acme"}, {}, {}},
         {"names are not swept", true, true, {".com"}, {"John Smith"}, {}, {"John Smith@ripe:43"}},
-        {"sweep without smart uses the hosts",
+        {"sweep without smart asks every host each swept name",
          false,
          true,
          {".com", ".de"},
          {"acme"},
          {"h1:4343", "h2"},
-         {"acme.com@h1:4343", "acme.de@h2:43"}},
+         {"acme.com@h1:4343", "acme.com@h2:43", "acme.de@h1:4343", "acme.de@h2:43"}},
+        {"sweep without smart: names not swept go to every host too",
+         false,
+         true,
+         {".com"},
+         {"a.net", "John Smith"},
+         {"h1", "h2"},
+         {"a.net@h1:43", "a.net@h2:43", "John Smith@h1:43", "John Smith@h2:43"}},
+        {"sweep without smart and no host: nothing sent", false, true, {".com"}, {"acme"}, {}, {}},
         {"sweep skips what matches nothing",
          true,
          true,
