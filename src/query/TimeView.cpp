@@ -293,6 +293,18 @@ bool CTimeView::OnViewCommand(int id) {
     }
 }
 
+CTimeView::CommandState CTimeView::GetCommandState(int id) const {
+    CommandState state = CSocketView::GetCommandState(id);
+    if (id == ID_CLIENT_GO) {
+        state.enabled = state.enabled && !FieldText(clientframe::kServerField).empty();
+    } else if (id == ID_TIME_SYNCHRONIZE) {
+        const query::TimeMenuState m = query::GetTimeMenuState(m_service, m_protocolSetting, m_synchronize);
+        state.enabled = m.synchronizeEnabled;
+        state.checked = m.synchronizeChecked;
+    }
+    return state;
+}
+
 void CTimeView::UpdateMenuPopup(HMENU popup) {
     CSocketView::UpdateMenuPopup(popup);
     const query::TimeMenuState m = query::GetTimeMenuState(m_service, m_protocolSetting, m_synchronize);

@@ -18,6 +18,8 @@ public:
 
     void OnInitialUpdate() override;
     void UpdateMenuPopup(HMENU popup) override;
+    // Go needs a host; the Synchronize button follows its menu item (checked, and grey for Daytime).
+    [[nodiscard]] CommandState GetCommandState(int id) const override;
 
 protected:
     void Go() override;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -69,8 +70,27 @@ TEST(TimeView, MenuStatesFollowTheCommands) {
         if (s.command) frame.Command(s.command);
         view.UpdateMenuPopup(popup);
         EXPECT_EQ(States(popup), s.states);
+        // The tool bar's Synchronize button shows what the menu item shows.
+        std::istringstream tokens(s.states);
+        std::string sync;
+        while (tokens >> sync) {} // the last item's state: Synchronize
+        const auto button = view.GetCommandState(kSync);
+        EXPECT_EQ(button.checked, sync.find('c') != std::string::npos) << "Synchronize button check";
+        EXPECT_EQ(button.enabled, sync.find('g') == std::string::npos) << "Synchronize button grey";
     }
     DestroyMenu(menu);
+}
+
+TEST(TimeView, GoNeedsAServer) {
+    CTimeView view;
+    viewtest::TestFrame frame(157);
+    ASSERT_TRUE(frame.Create(view));
+    constexpr int kGo = 33200, kServer = 2011;
+    EXPECT_FALSE(view.GetCommandState(kGo).enabled) << "empty host box";
+    frame.Type(kServer, "127.0.0.1");
+    EXPECT_TRUE(view.GetCommandState(kGo).enabled);
+    frame.Type(kServer, "");
+    EXPECT_FALSE(view.GetCommandState(kGo).enabled) << "emptied again";
 }
 
 } // namespace
