@@ -86,7 +86,7 @@ void CNSLookUpView::ReportTypeError() {
     std::string line = m_typeError + "\r\n";
     if (TextPane() && !TextPane()->EndsWithLineEnd()) line = "\r\n" + line;
     AppendOutput(line);
-    WriteResults(line);
+    WriteSessionText(line);
     m_typeError.clear(); // said once; the type box's own entry applies to the next run
 }
 
@@ -116,17 +116,24 @@ void CNSLookUpView::OnStartQuery() {
 }
 
 void CNSLookUpView::OnEndQuery() {
-    if (!m_resolverQuery && !m_answered && !QueryIsUdp()) {
-        // Say so when the server closed (or the user stopped) before the reply was whole, instead
-        // of leaving a silently incomplete answer.
+    if (!m_resolverQuery && !m_answered && !QueryIsUdp() && QueryConnected()) {
+        // Say how a query over TCP ended without its whole reply, instead of leaving a silently
+        // incomplete answer; a socket error or the silence line has said it already.
+        const auto bytes = static_cast<unsigned long long>(m_streamBytes);
         if (m_zone && m_zone->Messages() > 0)
             ShowText(
                 platform::Format("- The zone transfer ended before its closing SOA record (%u records)\r\n",
                                  m_zone->Records()));
-        else if (m_stream.Size() > 0)
+        else if (StopRequested())
+            ShowText(bytes > 0 ? platform::Format("- Stopped after %llu bytes, before the reply was complete\r\n",
+                                                  bytes)
+                               : std::string("- Stopped before the server replied\r\n"));
+        else if (QueryEndExplained()) {
+        } else if (bytes > 0)
             ShowText(platform::Format(
-                "- The connection closed after %llu bytes, before the reply was complete\r\n",
-                static_cast<unsigned long long>(m_streamBytes)));
+                "- The connection closed after %llu bytes, before the reply was complete\r\n", bytes));
+        else
+            ShowText("- The server closed the connection without sending a reply\r\n");
     }
     if (!m_delimited.empty() && dns::DelimitedOutputFor(OutputType()) != dns::DelimitedOutput::None)
         WriteResults(m_delimited);
@@ -218,6 +225,10 @@ void CNSLookUpView::ReceiveStream(std::span<const uint8_t> chunk) {
         return;
     }
     if (m_stream.Size() > 0) SetStatusText(dns::ReceivingStatusText(m_streamBytes));
+}
+
+bool CNSLookUpView::ResultsTakeSessionText() const {
+    return dns::DelimitedOutputFor(OutputType()) == dns::DelimitedOutput::None;
 }
 
 void CNSLookUpView::ShowText(std::string_view text) {

@@ -41,6 +41,8 @@ protected:
     int OnSend(char* out) override;
     void OnReceive(int length, const char* data) override;
     [[nodiscard]] bool UsesUdp() const override;
+    // Delimited and hosts files hold data lines only.
+    [[nodiscard]] bool ResultsTakeSessionText() const override;
     void ProcessCommandLine(const std::string& commandLine) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     bool OnViewCommand(int id) override;

@@ -87,6 +87,8 @@ void CSocketView::BeginQuery() {
     m_session.Begin(IsUnattended() ? m_idleLimitSeconds * 1000u : 0, GetTickCount());
     m_bytesReceived = 0;
     m_replyCapped = false;
+    m_queryConnected = false;
+    m_queryEndExplained = false;
     m_splitter.Reset();
     m_paneBreaker.Reset();
     m_work[0] = '\0';
@@ -97,9 +99,11 @@ void CSocketView::BeginQuery() {
         if (!separator.empty()) AppendOutput(separator);
         // The results file of several targets says which answer came from where, too; like the
         // pane, it starts each query on a line of its own.
-        if (m_resultsLineOpen) WriteResults("\r\n");
-        WriteResults(SessionSeparator(m_sessionHeader, m_resultsHasText, CurrentHost(), CurrentPort(),
-                                      CurrentQuery()));
+        if (ResultsTakeSessionText()) {
+            if (m_resultsLineOpen) WriteResults("\r\n");
+            WriteResults(SessionSeparator(m_sessionHeader, m_resultsHasText, CurrentHost(), CurrentPort(),
+                                          CurrentQuery()));
+        }
     }
 
     if (m_session.Idle()) m_idleTimer = SetTimer(Hwnd(), kIdleTimer, kIdleTickMs, nullptr) != 0;
@@ -159,13 +163,14 @@ void CSocketView::ShowError(std::string_view text) {
     if (TextPane() && (IsUnattended() || RunsInBackground() || SilentErrors() || IsMultiTarget())) {
         std::string line = std::string(text) + "\r\n";
         AppendOutput(line);
-        WriteResults(line);
+        WriteSessionText(line);
         return;
     }
     CSDIView::ShowError(text);
 }
 
 void CSocketView::ReportSocketError(const char* function, int error) {
+    m_queryEndExplained = true;
     ShowError(platform::SocketErrorReport(function, error));
     FinishQuery();
 }
@@ -215,6 +220,7 @@ void CSocketView::SessionConnecting() {
 }
 
 void CSocketView::SessionConnected(bool datagram) {
+    m_queryConnected = true;
     if (!datagram) {
         OnConnect();
         return;
@@ -244,12 +250,18 @@ void CSocketView::SessionTraffic(const char* label, const char* data, int length
 }
 
 void CSocketView::SessionFailed(const char* function, int error) {
+    m_queryEndExplained = true;
     ShowError(platform::SocketErrorReport(function, error));
 }
 
 void CSocketView::SessionSilent() {
+    m_queryEndExplained = true;
     AppendOutput(TextPane() && !TextPane()->EndsWithLineEnd() ? "\r\n" : "");
-    ShowReceivedText(IdleTimeoutText(CurrentHost(), CurrentPort(), m_idleLimitSeconds));
+    const std::string line = IdleTimeoutText(CurrentHost(), CurrentPort(), m_idleLimitSeconds);
+    if (ResultsTakeSessionText())
+        ShowReceivedText(line);
+    else
+        AppendOutput(m_paneBreaker.Feed(line));
     m_receivedUnshown = false;
 }
 

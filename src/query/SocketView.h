@@ -75,6 +75,10 @@ protected:
     [[nodiscard]] virtual bool UsesUdp() const;
     // The options dialog's page that the "Options" command opens (0: General).
     [[nodiscard]] virtual int OptionsPage() const { return 0; }
+    // Whether the results file takes the session's own texts (session separators, error reports,
+    // the silence line) beside the reply. A file of data lines (NSLookUp's delimited and hosts
+    // files) does not: those texts go to the pane alone, or the file could not be read as data.
+    [[nodiscard]] virtual bool ResultsTakeSessionText() const { return true; }
 
     // ---- For the clients -----------------------------------------------------------------------
     // The current query as sent and shown in the session header (a client may rewrite it before
@@ -95,6 +99,10 @@ protected:
     [[nodiscard]] const sockaddr_in& ServerAddress() const noexcept { return m_server; }
     [[nodiscard]] bool QueryIsUdp() const noexcept { return m_session.IsDatagram(); }
     [[nodiscard]] uint32_t ConnectTime() const noexcept { return m_connectTime; }
+    // The current query reached its server (a stream connected, or a datagram sent).
+    [[nodiscard]] bool QueryConnected() const noexcept { return m_queryConnected; }
+    // The current query's end has been explained already: a socket error or the silence line.
+    [[nodiscard]] bool QueryEndExplained() const noexcept { return m_queryEndExplained; }
     // The 1024-byte work buffer and the client's receive count (reply reassembly).
     [[nodiscard]] char* WorkBuffer() noexcept { return m_work.get(); }
     static constexpr size_t kWorkBufferBytes = 1024;
@@ -106,6 +114,10 @@ protected:
     void ShowReceivedText(std::string_view text);
     // Only into the results file, when one is open.
     void WriteResults(std::string_view text);
+    // A session text (not reply data) into the results file, when that file takes such texts.
+    void WriteSessionText(std::string_view text) {
+        if (ResultsTakeSessionText()) WriteResults(text);
+    }
     // Ends the current query: posts msg::QueryFinished to the view.
     void FinishQuery();
     // The part of OnStartQuery before the host is resolved: resets the query's state, writes the
@@ -174,6 +186,8 @@ private:
     uint64_t m_bytesReceived = 0;
     uint32_t m_receiveCount = 0;
     bool m_replyCapped = false;
+    bool m_queryConnected = false;
+    bool m_queryEndExplained = false;
     bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
     std::string m_protocol = "TCP";
     bool m_protocolChoice = false;

@@ -43,6 +43,13 @@ check "onlywrong: no forged reply shown" bash -c '! grep -qE "127.0.0.6[67]" "$0
 check "tc: asked again over TCP" grep -q "tcp from .* kind tc" "$PEER_DNSBAD_LOG"
 lookup bad_split.txt split.bad.test "A - Address" "Protocol=TCP"
 check "a TCP reply in pieces is put together" grep -qx '    split.bad.test, A, 127.0.0.1' <(body bad_split.txt)
+# A TCP server that closes without a reply, or after half of one: each end is said as it happened.
+lookup bad_mute.txt mute.bad.test "A - Address" "Protocol=TCP"
+check "TCP, closed without a byte: said so" \
+  grep -qx -- "- The server closed the connection without sending a reply" <(body bad_mute.txt)
+lookup bad_half.txt half.bad.test "A - Address" "Protocol=TCP"
+check "TCP, closed after half a reply: said so" \
+  grep -qE -- "^- The connection closed after [0-9]+ bytes, before the reply was complete$" <(body bad_half.txt)
 unset SERVER
 
 # ---- System resolver ----------------------------------------------------------------------------
@@ -106,5 +113,18 @@ vx_wait_exit "$main" 30
 check "the program ends cleanly (rc $VX_RC)" test "$VX_RC" = 0
 check "the view chosen was saved" test "$(vx_reg_query NSLookUp View)" = 0x2
 check "the type was saved" test "$(vx_reg_query NSLookUp "Type Of Search")" = "A - Address"
+
+# ---- Interactive: Stop during a TCP reply -------------------------------------------------------
+vx_start "Client=NSLookUp?Server=$BAD?Query=stall.bad.test?Type Of Search=A - Address?Protocol=TCP?Activate"
+main=$VX_LAST_PID
+check "a stalled TCP query opens" vx_driver wait "$t" 20000
+receiving() { grep -q "^Receiving data" <<<"$(status "$t")"; }
+check "half the reply arrived" vx_until 15 receiving
+vx_driver command "$t" 33201
+stopped_said() { grep -qE -- "^- Stopped after [0-9]+ bytes, before the reply was complete$" <<<"$(pane "$t")"; }
+check "Stop says how far the reply came" vx_until 10 stopped_said
+check "Stop is not called a close by the server" bash -c '! grep -q "The connection closed" <<<"$0"' "$(pane "$t")"
+vx_driver close VantorixWnd >/dev/null 2>&1
+vx_wait_exit "$main" 30
 [ -n "${KEEP_RESULTS:-}" ] && cp "$VX_DIR"/*.txt "$KEEP_RESULTS"/
 vx_done

@@ -63,5 +63,14 @@ lookup hosts.txt www.vantorix.test "A - Address" "Output Type=Hosts File"
 check "hosts-file lines" test "$(tr -d '\r' <"$VX_DIR/hosts.txt" | sed -n '4,$p' | sorted)" = \
   "$(printf '127.0.0.80               www.vantorix.test\n127.0.0.81               www.vantorix.test')"
 
+# Several queries, and a server that refuses: the session separators and the error report go to the
+# pane; a delimited or hosts file keeps data lines only.
+lookup semi_many.txt "www.vantorix.test,mail.vantorix.test" "A - Address" "Output Type=Semicolon Delimited File"
+check "several queries: semicolon lines only, no separators" same semi_many.txt \
+  "$(printf 'www.vantorix.test;A;127.0.0.80;www.vantorix.test\nwww.vantorix.test;A;127.0.0.81;www.vantorix.test\nmail.vantorix.test;A;127.0.0.25;mail.vantorix.test')"
+SERVER=127.0.0.3 lookup hosts_refused.txt "www.vantorix.test,mail.vantorix.test" "A - Address" "Output Type=Hosts File"
+check "a refusing server: the hosts file holds no error text" \
+  test -z "$(tr -d '\r' <"$VX_DIR/hosts_refused.txt" | sed -n '4,$p' | grep -v '^$')"
+
 [ -n "${KEEP_RESULTS:-}" ] && cp "$VX_DIR"/*.txt "$KEEP_RESULTS"/
 vx_done

@@ -133,6 +133,15 @@ def serve_tcp_conn(conn, peer):
                 return
             qid, question, kind = q
             log("tcp from %s:%d id %d kind %s", peer[0], peer[1], qid, kind)
+            if kind == "mute":  # closes without a byte
+                return
+            if kind in ("half", "stall"):  # half a reply, then a close (or a long pause)
+                message = answers(kind, qid, question, True)[0][1]
+                framed = struct.pack(">H", len(message)) + message
+                conn.sendall(framed[:len(framed) // 2])
+                if kind == "stall":
+                    time.sleep(20)
+                return
             for delay, message in answers(kind, qid, question, True):
                 time.sleep(delay)
                 framed = struct.pack(">H", len(message)) + message
