@@ -9,10 +9,14 @@ CAsyncLookup::~CAsyncLookup() {
     if (!m_cancelIsReliable) {
         // The window is going; late replies will find no one to free their buffers, and the
         // system may still write them. Leaving them allocated is the only safe end.
-        for (auto& [handle, buffer] : m_abandoned)
+        for (auto& [handle, buffer] : m_abandoned) {
             static_cast<void>(buffer.release());
+            s_leftToLateReplies.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 }
+
+std::atomic<size_t> CAsyncLookup::s_leftToLateReplies{0};
 
 bool CAsyncLookup::SystemCancelsLookups() {
     static const bool reliable = [] {

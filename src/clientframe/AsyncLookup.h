@@ -14,6 +14,8 @@
 
 #include "framework/Win32.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,6 +58,11 @@ public:
 
     // Buffers kept for requests whose late reply may still come (for tests and diagnostics).
     [[nodiscard]] size_t AbandonedCount() const noexcept { return m_abandoned.size(); }
+    // Buffers left allocated for good, in this process, because their lookup object went while the
+    // system could still write them.
+    [[nodiscard]] static size_t LeftToLateReplies() noexcept {
+        return s_leftToLateReplies.load(std::memory_order_relaxed);
+    }
 
 private:
     struct Buffer {
@@ -69,6 +76,7 @@ private:
     std::unique_ptr<Buffer> m_buffer;    // the outstanding request's
     std::unique_ptr<Buffer> m_completed; // the last completed request's result
     std::map<HANDLE, std::unique_ptr<Buffer>> m_abandoned;
+    static std::atomic<size_t> s_leftToLateReplies;
 };
 
 } // namespace clientframe

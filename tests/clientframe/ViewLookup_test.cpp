@@ -121,12 +121,17 @@ TEST_F(LookupTest, StopCancelsTheQuerysLookup) {
     EXPECT_EQ(view->Lookup().AbandonedCount(), 0u);
 }
 
-TEST_F(LookupTest, ViewClosedDuringALookup) {
+// Wine's cancel does not stop a request: a view closed during its lookup must leave the buffer
+// for the system to write (freeing it would let the late result land in freed memory, which no
+// sanitizer sees under Wine).
+TEST_F(LookupTest, ViewClosedDuringALookupLeavesItsBufferToTheLateReply) {
+    ASSERT_FALSE(clientframe::CAsyncLookup::SystemCancelsLookups()) << "this test is for Wine's cancel";
+    const size_t before = clientframe::CAsyncLookup::LeftToLateReplies();
     ASSERT_EQ(view->GetHostByName("localhost"), 0);
     frame.reset();
     view.reset();
-    PumpFor(500); // the late reply finds no window; its buffer must still be there to write
-    SUCCEED();
+    EXPECT_EQ(clientframe::CAsyncLookup::LeftToLateReplies(), before + 1);
+    PumpFor(500); // the late reply writes the buffer and finds no window
 }
 
 } // namespace
