@@ -50,6 +50,9 @@ private:
     void OnCommand(int id);
     // Starts a client of `kind` whose view gets `commandLine` as its task parameters.
     void NewClient(int kind, const std::string& commandLine);
+    // The tracked Window List brought to the front, given the request's command line; false when
+    // there is none to bring up.
+    bool BringUpWindowList(const std::string& commandLine);
     void TerminateClient(int index);
     void OnTerminateClient(WPARAM index, LPARAM serial);
     void OnCloseWindows(int filter);
