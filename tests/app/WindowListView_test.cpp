@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ protected:
         frame = std::make_unique<TestFrame>(clientframe::kWindowList);
         for (int i = 0; i < rows; ++i)
             frame->windowListRows.push_back({"Client " + std::to_string(i), 11 + i});
-        frame->settings = std::move(stored);
+        for (const auto& [key, value] : stored)
+            frame->settings.WriteInt("WindowList", key, value);
         ASSERT_TRUE(frame->Create(*view));
         view->OnInitialUpdate();
         view->ApplyCommandLine(commandLine);
@@ -66,7 +68,7 @@ protected:
         return std::get<int>(*v);
     }
 
-    platform::MemorySettings stored; // what the store holds before the view opens
+    std::map<std::string, int> stored; // what section "WindowList" holds before the view opens
     std::unique_ptr<CWindowListView> view;
     std::unique_ptr<TestFrame> frame; // destroyed first: the view's window goes with it
 };
@@ -211,9 +213,8 @@ TEST_F(WindowListViewTest, NewStartsTheClientAndClosesOnLaunch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << ", stored " << c.storedCloseOnLaunch);
-        stored = platform::MemorySettings();
-        if (c.storedCloseOnLaunch >= 0)
-            stored.WriteInt("WindowList", "Close On Launch", c.storedCloseOnLaunch);
+        stored.clear();
+        if (c.storedCloseOnLaunch >= 0) stored["Close On Launch"] = c.storedCloseOnLaunch;
         Open(c.line);
         frame->Command(ID_NEW_FINGER);
         EXPECT_EQ(frame->startedClients, std::vector<std::string>{"Client=Finger"});
@@ -263,8 +264,8 @@ TEST_F(WindowListViewTest, TopmostFromTheSettingAndTheCommandLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.line << ", stored " << c.stored);
-        stored = platform::MemorySettings();
-        if (c.stored >= 0) stored.WriteInt("WindowList", "Always On Top", c.stored);
+        stored.clear();
+        if (c.stored >= 0) stored["Always On Top"] = c.stored;
         Open(c.line);
         EXPECT_EQ(Topmost(), c.topmost);
     }

@@ -7,14 +7,17 @@
 #include <optional>
 #include <ostream>
 
-namespace {
-
-using app::WindowListOptions;
-
+namespace app {
+// Found by GoogleTest beside the type: a failed comparison names each option.
 void PrintTo(const WindowListOptions& o, std::ostream* out) {
     *out << "{top " << o.alwaysOnTop << ", launch " << o.closeOnLaunch << ", switch " << o.closeOnSwitch
          << ", grid " << o.gridLines << "}";
 }
+} // namespace app
+
+namespace {
+
+using app::WindowListOptions;
 
 std::optional<int> Stored(const platform::MemorySettings& store, const char* key) {
     auto v = store.Get("WindowList", key);
