@@ -14,6 +14,8 @@ front_is() { [ "$(vx_driver front | tr -d '\r')" = "$1" ]; }
 topmost_is() { [ "$(vx_driver topmost "$WL" | tr -d '\r')" = "$1" ]; }
 start_client() { vx_driver copydata VantorixWnd 100 "$1" >/dev/null; }
 frame_count_is() { [ "$(vx_driver count "$1" | tr -d '\r')" = "$2" ]; }
+# Sends a message and waits until it has been handled (its result is not wanted).
+send() { vx_driver send "$@" >/dev/null; }
 
 # settle: the Window List's thread has handled every message posted to it so far, and whatever
 # those posted in turn. Always On Top is toggled twice, each time waiting for the frame to show it:
@@ -46,7 +48,6 @@ check "Window List opens" vx_driver wait "$WL" 20000
 five=$(printf '%s\n' "Finger - one" "Finger - two" "QoD - Running in background" "Ping - three" "Finger - four")
 check "five rows: every other client, the background one by its kind, never the list itself" \
   vx_until 20 has_rows "$five"
-rows
 
 # Del on the last row ends its client; the main window then has the list refreshed, and the
 # remembered row, gone now, becomes the new last row.
@@ -70,7 +71,7 @@ check "Close On Switch is stored on" test "$(vx_reg_query WindowList "Close On S
 start_client 'Client=WindowList'
 check "Window List opens again" vx_driver wait "$WL" 20000
 check "the rows are there" vx_until 20 has_rows "$four"
-check "Close On Switch toggled off" vx_driver send "$WL" 0x0111 33213 0
+check "Close On Switch toggled off" send "$WL" 0x0111 33213 0
 check "click on the second row" vx_driver clickrow "$WL" 0 1
 check "the clicked row's client is in front" vx_until 10 front_is "Finger - two"
 check "the Window List handled what followed the click" settle
@@ -82,7 +83,7 @@ check "Ctrl+W typed into a client" vx_driver keys "Finger - one" ctrl+w
 check "the Window List is in front" vx_until 10 front_is "$WL"
 check "still one Window List" frame_count_is "$WL" 1
 check "the same Window List" test "$(vx_driver hwnd "$WL" | tr -d '\r')" = "$handle"
-check "the more ... request brings up the same one" vx_driver send VantorixWnd 0x800A 32719 0
+check "the more ... request brings up the same one" send VantorixWnd 0x800A 32719 0
 check "still the same Window List" test "$(vx_driver hwnd "$WL" | tr -d '\r')" = "$handle"
 vx_driver command "$WL" 32700 >/dev/null
 check "Window List closed" vx_driver gone "$WL" 10000
@@ -96,7 +97,7 @@ for case in "Client=WindowList|0" "Client=WindowList?Close On Start=0|1"; do
   start_client "$line"
   check "$line: Window List opens" vx_driver wait "$WL" 20000
   # Sent: when it returns the new client is asked for and any close of the list is posted.
-  check "$line: New Finger" vx_driver send "$WL" 0x0111 32953 0
+  check "$line: New Finger" send "$WL" 0x0111 32953 0
   check "$line: the new client opened" vx_driver wait "Finger" 20000
   if [ "$stays" = 1 ]; then
     check "$line: the Window List handled what followed New" settle
