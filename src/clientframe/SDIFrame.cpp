@@ -328,7 +328,11 @@ int CSDIFrame::FillWindowList(HWND listView) {
 }
 
 void CSDIFrame::ActivateClient(int index) {
-    PostToMain(msg::ActivateClient, static_cast<WPARAM>(index), 0, "activate client");
+    // Sent: the Window List may close right after, and a window that ends while it is still the
+    // active one hands the activation to some other window, which then raced the main window's
+    // and sometimes won. Once this returns the client is in front and the list no longer active.
+    if (m_destroyed || !m_mainWindow) return;
+    msg::SendWithData(m_mainWindow, msg::ActivateClient, static_cast<WPARAM>(index), 0);
 }
 
 void CSDIFrame::EndClient(int index) {
@@ -336,7 +340,9 @@ void CSDIFrame::EndClient(int index) {
 }
 
 void CSDIFrame::SwitchToWindow(int command) {
-    PostToMain(msg::ActivateWindow, static_cast<WPARAM>(command), 0, "switch to window");
+    // Sent for the reason ActivateClient is.
+    if (m_destroyed || !m_mainWindow) return;
+    msg::SendWithData(m_mainWindow, msg::ActivateWindow, static_cast<WPARAM>(command), 0);
 }
 
 void CSDIFrame::ReportTaskFinished(int taskNumber) {
