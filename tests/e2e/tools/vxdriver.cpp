@@ -271,9 +271,10 @@ public:
         SIZE_T n = 0;
         return WriteProcessMemory(m_process, m_remote, data, size, &n) && n == size;
     }
-    bool Read(void* data, size_t size) const {
+    bool Read(void* data, size_t size, size_t offset = 0) const {
         SIZE_T n = 0;
-        return ReadProcessMemory(m_process, m_remote, data, size, &n) && n == size;
+        return ReadProcessMemory(m_process, static_cast<const char*>(m_remote) + offset, data, size, &n) &&
+               n == size;
     }
 
 private:
@@ -339,17 +340,9 @@ int ClickRow(const std::wstring& title, int which, int row) {
 int PrintCells(const std::wstring& title, int which) {
     HWND list = FindListView(title, which);
     if (!list) return 1;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!proc) return 1;
     constexpr int kChars = 4096;
-    auto* remote = static_cast<char*>(VirtualAllocEx(
-        proc, nullptr, sizeof(LVITEMW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
-    if (!remote) {
-        CloseHandle(proc);
-        return 1;
-    }
+    RemoteBuffer remote(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    if (!remote.Ok()) return 1;
     auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
@@ -360,20 +353,17 @@ int PrintCells(const std::wstring& title, int which) {
             LVITEMW item{};
             item.mask = LVIF_TEXT;
             item.iSubItem = c;
-            item.pszText = reinterpret_cast<LPWSTR>(remote + sizeof(LVITEMW));
+            item.pszText = reinterpret_cast<LPWSTR>(remote.Address() + static_cast<LPARAM>(sizeof(LVITEMW)));
             item.cchTextMax = kChars;
-            SIZE_T n = 0;
-            WriteProcessMemory(proc, remote, &item, sizeof(item), &n);
-            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(remote));
-            ReadProcessMemory(proc, remote + sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t), &n);
+            remote.Write(&item, sizeof(item));
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), remote.Address());
+            remote.Read(text.data(), kChars * sizeof(wchar_t), sizeof(LVITEMW));
             text.back() = L'\0';
             if (c) line += '\t';
             line += fw::ToUtf8(text.data());
         }
         std::printf("%s\n", line.c_str());
     }
-    VirtualFreeEx(proc, remote, 0, MEM_RELEASE);
-    CloseHandle(proc);
     return 0;
 }
 
