@@ -128,37 +128,29 @@ TEST_F(WindowListViewTest, RefreshKeepsTheRowClampedToTheLast) {
     EXPECT_EQ(Selected(), -1);
 }
 
-TEST_F(WindowListViewTest, SwitchActivatesTheSelectedClient) {
+// Enter (Switch) takes the selected row; a click the row under the pointer, whatever was selected.
+TEST_F(WindowListViewTest, SwitchAndClickActivateTheRowsClient) {
     const struct {
+        const char* how;
+        bool click;
         const char* line;
         int closes;
     } cases[] = {
-        {"Client=WindowList", 1},
-        {"Client=WindowList?Close On Switch=0", 0},
+        {"Switch", false, "Client=WindowList", 1},
+        {"Switch", false, "Client=WindowList?Close On Switch=0", 0},
+        {"click", true, "Client=WindowList", 1},
+        {"click", true, "Client=WindowList?Close On Switch=0", 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(testing::Message() << c.how << ", " << c.line);
         Open(c.line);
-        UserSelects(2);
-        frame->Command(ID_WINDOWLIST_SWITCH);
-        EXPECT_EQ(frame->activatedClients, std::vector<int>{13});
-        EXPECT_EQ(frame->closeRequests, c.closes);
-    }
-}
-
-TEST_F(WindowListViewTest, ClickOnARowSwitchesToThatRowsClient) {
-    const struct {
-        const char* line;
-        int closes;
-    } cases[] = {
-        {"Client=WindowList", 1},
-        {"Client=WindowList?Close On Switch=0", 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
-        Open(c.line);
-        UserSelects(0);
-        Click(3);
+        if (c.click) {
+            UserSelects(0);
+            Click(3);
+        } else {
+            UserSelects(3);
+            frame->Command(ID_WINDOWLIST_SWITCH);
+        }
         EXPECT_EQ(frame->activatedClients, std::vector<int>{14});
         EXPECT_EQ(frame->closeRequests, c.closes);
         EXPECT_EQ(Selected(), 3);
