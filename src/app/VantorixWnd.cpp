@@ -120,6 +120,9 @@ bool CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
         VX_TRACE("CVantorixWnd::NewClient() (#%d: refused, the program is ending)", __LINE__);
         return false;
     }
+    // One Window List: the main window keeps only one up to date, so a second would show stale
+    // rows whose Close could end whichever client now holds an index.
+    if (kind == clientframe::kWindowList && BringUpWindowList(commandLine)) return true;
     const bool background = platform::FilterCommandLineInt(commandLine, "Run In Background").value_or(0) != 0;
     auto index = m_registry.Add(kind, background);
     if (!index) {
@@ -137,6 +140,21 @@ bool CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
         return false;
     }
     m_threads[*index] = std::move(thread);
+    return true;
+}
+
+bool CVantorixWnd::BringUpWindowList(const std::string& commandLine) {
+    const int index = m_registry.WindowListIndex();
+    const ClientRecord* record = index ? m_registry.Find(index) : nullptr;
+    if (!record) return false;
+    // Its frame not reported yet: it is being made and shows itself.
+    if (!record->window) return true;
+    HWND frame = reinterpret_cast<HWND>(record->window);
+    // A frame already gone belongs to a Window List that is ending: a new one takes its place.
+    if (!IsWindow(frame)) return false;
+    // Its keys ("Close On Start=0") are for this request's window, which is the running one.
+    msg::SendWithData(frame, msg::CommandLine, 0, reinterpret_cast<LPARAM>(commandLine.c_str()));
+    OnActivateClient(index);
     return true;
 }
 

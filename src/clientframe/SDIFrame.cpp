@@ -327,6 +327,24 @@ int CSDIFrame::FillWindowList(HWND listView) {
         msg::SendWithData(m_mainWindow, msg::GetWindowListCtrl, 0, reinterpret_cast<LPARAM>(listView)));
 }
 
+void CSDIFrame::ActivateClient(int index) {
+    // Sent: the Window List may close right after, and a window that ends while it is still the
+    // active one hands the activation to some other window, which then raced the main window's
+    // and sometimes won. Once this returns the client is in front and the list no longer active.
+    if (m_destroyed || !m_mainWindow) return;
+    msg::SendWithData(m_mainWindow, msg::ActivateClient, static_cast<WPARAM>(index), 0);
+}
+
+void CSDIFrame::EndClient(int index) {
+    PostToMain(msg::TerminateClient, static_cast<WPARAM>(index), 0, "end client");
+}
+
+void CSDIFrame::SwitchToWindow(int command) {
+    // Sent for the reason ActivateClient is.
+    if (m_destroyed || !m_mainWindow) return;
+    msg::SendWithData(m_mainWindow, msg::ActivateWindow, static_cast<WPARAM>(command), 0);
+}
+
 void CSDIFrame::ReportTaskFinished(int taskNumber) {
     LogTaskFinished(taskNumber);
 }
@@ -407,7 +425,7 @@ void CSDIFrame::OnCommand(int id) {
         return;
     }
     if (id >= ID_WINDOW_CLIENT_FIRST && id <= ID_WINDOW_MORE) {
-        post(msg::ActivateWindow, static_cast<WPARAM>(id), 0);
+        SwitchToWindow(id);
         return;
     }
     switch (id) {
@@ -502,6 +520,11 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return Default(m, wParam, lParam);
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+        return 0;
+    case WM_SETFOCUS:
+        // Activation gives the frame the focus; the keys are meant for the view's output (the
+        // Window List's arrows, Home and End), so the view passes it on to its pane.
+        if (m_view && m_view->Hwnd()) SetFocus(m_view->Hwnd());
         return 0;
     case WM_COMMAND:
         // The view first (Go, Stop, edit commands, its address-bar fields), then the frame.

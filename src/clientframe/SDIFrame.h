@@ -64,6 +64,9 @@ public:
     void ReportNewMail(const NewMailReport& report) override;
     [[nodiscard]] std::vector<std::string> NotifiedMail(bool fromMemory) override;
     int FillWindowList(HWND listView) override;
+    void ActivateClient(int index) override;
+    void EndClient(int index) override;
+    void SwitchToWindow(int command) override;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -101,6 +101,14 @@ public:
     // Fills the Window List's list view (a window of the caller's thread) with the running
     // clients; returns the active client's index.
     virtual int FillWindowList(HWND listView) = 0;
+    // The Window List's requests: bring a running client to the front by its index (one in the
+    // background, or one that has ended meanwhile, is left alone); end a client by its index
+    // (posted); carry out a window-menu command (32710 ... 32718: the client at that position of
+    // the main window's list; 32719 "More ...": bring up the Window List). The two that bring a
+    // client to the front return once it is there, so the list may close itself right after.
+    virtual void ActivateClient(int index) = 0;
+    virtual void EndClient(int index) = 0;
+    virtual void SwitchToWindow(int command) = 0;
 };
 
 // Ids of the output panes, as the focused-control operation reports them.

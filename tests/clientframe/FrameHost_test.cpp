@@ -108,6 +108,10 @@ TEST_F(FrameHost, EachReportReachesTheMainWindowAsItsMessage) {
         {"schedule changed", [](auto& h) { h.ScheduleChanged(); }, {msg::UpdateSchedule, 0, 0}},
         {"mail check started", [](auto& h) { h.ReportMailCheck(true); }, {msg::StartMailChecker, 0, 0}},
         {"mail check ended", [](auto& h) { h.ReportMailCheck(false); }, {msg::EndMailChecker, 0, 0}},
+        {"bring a client to the front", [](auto& h) { h.ActivateClient(12); }, {msg::ActivateClient, 12, 0}},
+        {"end a client", [](auto& h) { h.EndClient(12); }, {msg::TerminateClient, 12, 0}},
+        {"window menu position", [](auto& h) { h.SwitchToWindow(32712); }, {msg::ActivateWindow, 32712, 0}},
+        {"window menu More", [](auto& h) { h.SwitchToWindow(32719); }, {msg::ActivateWindow, 32719, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -164,7 +164,26 @@ public:
     void ReportMailCheck(bool started) override { mailChecks.push_back(started ? 1 : 0); }
     void ReportNewMail(const clientframe::NewMailReport& report) override { mailReports.push_back(report); }
     std::vector<std::string> NotifiedMail(bool) override { return notifiedMail; }
-    int FillWindowList(HWND) override { return 0; }
+    // Fills the list view as the main window does: every row of `windowListRows`, its item data the
+    // client's index.
+    int FillWindowList(HWND list) override {
+        ++windowListFills;
+        SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+        int row = 0;
+        for (const auto& r : windowListRows) {
+            std::wstring text = fw::ToWide(r.text);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = row++;
+            item.pszText = text.data();
+            item.lParam = r.index;
+            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        return activeClient;
+    }
+    void ActivateClient(int index) override { activatedClients.push_back(index); }
+    void EndClient(int index) override { endedClients.push_back(index); }
+    void SwitchToWindow(int command) override { windowCommands.push_back(command); }
 
     // Types text into a field the way a user does: the field changes and notifies its parent.
     void Type(int id, std::string_view text) {
@@ -218,6 +237,16 @@ public:
     std::vector<int> mailChecks;                         // 1 mail check started, 0 ended
     std::vector<clientframe::NewMailReport> mailReports; // every mail check's report
     std::vector<std::string> notifiedMail;               // what the notified-mail list answers
+    struct ListRow {
+        std::string text;
+        int index = 0;
+    };
+    std::vector<ListRow> windowListRows; // what the main window lists for the Window List
+    int activeClient = 0;                // the active client's index it answers
+    int windowListFills = 0;             // every FillWindowList
+    std::vector<int> activatedClients;   // every client brought to the front, by index
+    std::vector<int> endedClients;       // every client ended, by index
+    std::vector<int> windowCommands;     // every window-menu command (32710 ... 32719)
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {

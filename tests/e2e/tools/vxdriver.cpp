@@ -21,6 +21,13 @@
 //                                   pane: RICHEDIT50W)
 //   vxdriver cells TITLE N           prints the rows of the N-th list view (0 first) inside the first
 //                                   window titled TITLE, cells separated by tabs
+//   vxdriver selected TITLE N       prints the selected row (-1: none) of the N-th list view
+//   vxdriver select TITLE N ROW     selects and focuses a row of the N-th list view, as a user's
+//                                   selection does (the list notifies its parent)
+//   vxdriver clickrow TITLE N ROW   brings the window to the front and clicks the middle of a row
+//                                   of its N-th list view with the mouse
+//   vxdriver hwnd TITLE             prints the handle of the first window titled TITLE
+//   vxdriver topmost TITLE          prints 1 when that window stays on top of others, else 0
 //   vxdriver button TITLE COMMAND   prints the state of a tool bar button of the first window titled
 //                                   TITLE: "enabled|disabled checked|unchecked"
 //   vxdriver timerun TITLE FIELD N  N times: posts Go to the first window titled TITLE and measures
@@ -40,8 +47,9 @@
 //                                   a tab control's selected index; then " disabled" when it is
 //   vxdriver focus TITLE            prints "ID CLASS" of the control with the keyboard focus in the
 //                                   thread of the first window titled TITLE
-//   vxdriver keys TITLE KEYS        brings that window to the front and types KEYS: "tab",
-//                                   "shift+tab", "ctrl+tab", "ctrl+shift+tab", "enter", "escape"
+//   vxdriver keys TITLE KEYS        brings that window to the front and types KEYS: a key ("tab",
+//                                   "enter", "escape", "delete", "end", "f5", a letter or digit)
+//                                   after optional "ctrl+" and "shift+" ("ctrl+shift+tab", "ctrl+w")
 //   vxdriver timeopen TITLE CMD WANTED N   N times: posts WM_COMMAND CMD to the first window titled
 //                                   TITLE, measures until a visible window titled WANTED exists,
 //                                   closes it and waits until it is gone; prints each time and the
@@ -57,6 +65,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -233,25 +242,107 @@ int PrintText(const std::wstring& title, const std::wstring& cls, int which) {
     return 0;
 }
 
-// The list view lives in another process: its item text is read through a buffer allocated there.
-int PrintCells(const std::wstring& title, int which) {
+HWND FindListView(const std::wstring& title, int which) {
     auto all = FindAll(title);
-    if (all.empty()) return 1;
+    if (all.empty()) return nullptr;
     NthSearch search{WC_LISTVIEWW, which, nullptr};
     EnumChildWindows(all.front(), &MatchNth, reinterpret_cast<LPARAM>(&search));
-    HWND list = search.found;
-    if (!list) return 1;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    HANDLE proc = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!proc) return 1;
-    constexpr int kChars = 4096;
-    auto* remote = static_cast<char*>(VirtualAllocEx(
-        proc, nullptr, sizeof(LVITEMW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
-    if (!remote) {
-        CloseHandle(proc);
-        return 1;
+    return search.found;
+}
+
+// Memory in the process of another program's window, for messages that carry a pointer.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HWND window, size_t size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (m_process) m_remote = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
     }
+    ~RemoteBuffer() {
+        if (m_remote) VirtualFreeEx(m_process, m_remote, 0, MEM_RELEASE);
+        if (m_process) CloseHandle(m_process);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+    [[nodiscard]] bool Ok() const { return m_remote != nullptr; }
+    [[nodiscard]] LPARAM Address() const { return reinterpret_cast<LPARAM>(m_remote); }
+    bool Write(const void* data, size_t size) const {
+        SIZE_T n = 0;
+        return WriteProcessMemory(m_process, m_remote, data, size, &n) && n == size;
+    }
+    bool Read(void* data, size_t size, size_t offset = 0) const {
+        SIZE_T n = 0;
+        return ReadProcessMemory(m_process, static_cast<const char*>(m_remote) + offset, data, size, &n) &&
+               n == size;
+    }
+
+private:
+    HANDLE m_process = nullptr;
+    void* m_remote = nullptr;
+};
+
+int PrintSelectedRow(const std::wstring& title, int which) {
+    HWND list = FindListView(title, which);
+    if (!list) return 1;
+    DWORD_PTR row = 0;
+    if (!SendMessageTimeoutW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED, SMTO_NORMAL, 5000,
+                             &row))
+        return 1;
+    std::printf("%d\n", static_cast<int>(static_cast<LRESULT>(row)));
+    return 0;
+}
+
+int SelectRow(const std::wstring& title, int which, int row) {
+    HWND list = FindListView(title, which);
+    if (!list) return 1;
+    RemoteBuffer remote(list, sizeof(LVITEMW));
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    if (!remote.Ok() || !remote.Write(&item, sizeof(item))) return 1;
+    DWORD_PTR ok = 0;
+    return SendMessageTimeoutW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), remote.Address(),
+                               SMTO_NORMAL, 5000, &ok) &&
+                   ok
+               ? 0
+               : 1;
+}
+
+// A real click (SendInput) on the middle of a row: the list sees the mouse as a user's.
+int ClickRow(const std::wstring& title, int which, int row) {
+    auto all = FindAll(title);
+    HWND list = FindListView(title, which);
+    if (!list) return 1;
+    RemoteBuffer remote(list, sizeof(RECT));
+    RECT rc{};
+    rc.left = LVIR_BOUNDS;
+    DWORD_PTR ok = 0;
+    if (!remote.Ok() || !remote.Write(&rc, sizeof(rc)) ||
+        !SendMessageTimeoutW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), remote.Address(), SMTO_NORMAL,
+                             5000, &ok) ||
+        !ok || !remote.Read(&rc, sizeof(rc)))
+        return 1;
+    POINT at{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(list, &at);
+    SetForegroundWindow(all.front());
+    for (DWORD start = GetTickCount(); GetForegroundWindow() != all.front() && GetTickCount() - start < 5000;)
+        Sleep(10);
+    if (!SetCursorPos(at.x, at.y)) return 1;
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    return SendInput(2, inputs, sizeof(INPUT)) == 2 ? 0 : 1;
+}
+
+// The list view lives in another process: its item text is read through a buffer allocated there.
+int PrintCells(const std::wstring& title, int which) {
+    HWND list = FindListView(title, which);
+    if (!list) return 1;
+    constexpr int kChars = 4096;
+    RemoteBuffer remote(list, sizeof(LVITEMW) + kChars * sizeof(wchar_t));
+    if (!remote.Ok()) return 1;
     auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
     const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
@@ -262,20 +353,17 @@ int PrintCells(const std::wstring& title, int which) {
             LVITEMW item{};
             item.mask = LVIF_TEXT;
             item.iSubItem = c;
-            item.pszText = reinterpret_cast<LPWSTR>(remote + sizeof(LVITEMW));
+            item.pszText = reinterpret_cast<LPWSTR>(remote.Address() + static_cast<LPARAM>(sizeof(LVITEMW)));
             item.cchTextMax = kChars;
-            SIZE_T n = 0;
-            WriteProcessMemory(proc, remote, &item, sizeof(item), &n);
-            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(remote));
-            ReadProcessMemory(proc, remote + sizeof(LVITEMW), text.data(), kChars * sizeof(wchar_t), &n);
+            remote.Write(&item, sizeof(item));
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), remote.Address());
+            remote.Read(text.data(), kChars * sizeof(wchar_t), sizeof(LVITEMW));
             text.back() = L'\0';
             if (c) line += '\t';
             line += fw::ToUtf8(text.data());
         }
         std::printf("%s\n", line.c_str());
     }
-    VirtualFreeEx(proc, remote, 0, MEM_RELEASE);
-    CloseHandle(proc);
     return 0;
 }
 
@@ -416,13 +504,22 @@ int TypeKeys(const std::wstring& title, const std::wstring& chord) {
     std::vector<WORD> keys;
     if (chord.find(L"ctrl+") != std::wstring::npos) keys.push_back(VK_CONTROL);
     if (chord.find(L"shift+") != std::wstring::npos) keys.push_back(VK_SHIFT);
-    const std::wstring last = chord.substr(chord.rfind(L'+') == std::wstring::npos ? 0 : chord.rfind(L'+') + 1);
+    const std::wstring last =
+        chord.substr(chord.rfind(L'+') == std::wstring::npos ? 0 : chord.rfind(L'+') + 1);
     if (last == L"tab")
         keys.push_back(VK_TAB);
     else if (last == L"enter")
         keys.push_back(VK_RETURN);
     else if (last == L"escape")
         keys.push_back(VK_ESCAPE);
+    else if (last == L"delete")
+        keys.push_back(VK_DELETE);
+    else if (last == L"end")
+        keys.push_back(VK_END);
+    else if (last == L"f5")
+        keys.push_back(VK_F5);
+    else if (last.size() == 1 && iswalnum(last[0]))
+        keys.push_back(static_cast<WORD>(towupper(last[0])));
     else
         return 2;
     std::vector<INPUT> inputs;
@@ -564,6 +661,18 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowRect(all.front(), &rc);
         std::printf("%ld %ld %ld %ld %d\n", rc.left, rc.top, rc.right, rc.bottom,
                     IsWindowVisible(all.front()) ? 1 : 0);
+        return 0;
+    }
+    if (cmd == L"selected" && argc >= 4) return PrintSelectedRow(title, _wtoi(argv[3]));
+    if (cmd == L"select" && argc >= 5) return SelectRow(title, _wtoi(argv[3]), _wtoi(argv[4]));
+    if (cmd == L"clickrow" && argc >= 5) return ClickRow(title, _wtoi(argv[3]), _wtoi(argv[4]));
+    if (cmd == L"hwnd" || cmd == L"topmost") {
+        auto all = FindAll(title);
+        if (all.empty()) return 1;
+        if (cmd == L"hwnd")
+            std::printf("%p\n", static_cast<void*>(all.front()));
+        else
+            std::printf("%d\n", (GetWindowLongPtrW(all.front(), GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
         return 0;
     }
     if (cmd == L"button" && argc >= 4) return PrintButton(title, static_cast<int>(Number(argv[3])));
