@@ -16,11 +16,11 @@ bool OpenProgramHelp(HWND owner, const std::string& programDirectory) {
         MessageBoxW(owner, text.c_str(), L"Vantorix Help", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const auto result =
-        reinterpret_cast<intptr_t>(ShellExecuteW(owner, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<intptr_t>(
+        ShellExecuteW(owner, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32) return true;
-    const std::wstring text = L"Cannot open the help file:\r\n" + path + L"\r\n(error " +
-                              std::to_wstring(result) + L")";
+    const std::wstring text =
+        L"Cannot open the help file:\r\n" + path + L"\r\n(error " + std::to_wstring(result) + L")";
     MessageBoxW(owner, text.c_str(), L"Vantorix Help", MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -38,7 +38,7 @@ std::tm TmFromSystemTime(const SYSTEMTIME& st) {
 
 ClockSource CurrentClockSource() noexcept {
     return g_highResolution.load() && CounterFrequency() > 1000 ? ClockSource::PerformanceCounter
-                                                                 : ClockSource::TickCount;
+                                                                : ClockSource::TickCount;
 }
 
 uint32_t ProgramClock(ClockSource source) {

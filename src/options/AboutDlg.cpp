@@ -35,7 +35,8 @@ bool CanLoad(const wchar_t* library) {
 std::string LoadedString(UINT id) {
     const wchar_t* text = nullptr;
     const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 && text ? fw::ToUtf8(std::wstring_view(text, static_cast<size_t>(length))) : std::string();
+    return length > 0 && text ? fw::ToUtf8(std::wstring_view(text, static_cast<size_t>(length)))
+                              : std::string();
 }
 
 } // namespace
@@ -88,9 +89,11 @@ AboutFacts GatherAboutFacts(const WSADATA& socketData) {
 }
 
 CAboutDlg::CAboutDlg(const WSADATA& socketData, DialogHooks hooks, std::function<void()> destroyed)
-    : CDialog(IDD_ABOUT), m_socketData(socketData), m_hooks(std::move(hooks)), m_destroyed(std::move(destroyed)) {}
+    : CDialog(IDD_ABOUT), m_socketData(socketData), m_hooks(std::move(hooks)),
+      m_destroyed(std::move(destroyed)) {}
 
-bool CAboutDlg::Show(std::unique_ptr<CAboutDlg>& slot, HWND owner, const WSADATA& socketData, DialogHooks hooks) {
+bool CAboutDlg::Show(std::unique_ptr<CAboutDlg>& slot, HWND owner, const WSADATA& socketData,
+                     DialogHooks hooks) {
     if (slot && slot->Hwnd()) {
         BringToFront(slot->Hwnd());
         return true;

@@ -25,7 +25,8 @@ class CAboutDlg final : public fw::CDialog {
 public:
     CAboutDlg(const WSADATA& socketData, DialogHooks hooks, std::function<void()> destroyed);
 
-    static bool Show(std::unique_ptr<CAboutDlg>& slot, HWND owner, const WSADATA& socketData, DialogHooks hooks);
+    static bool Show(std::unique_ptr<CAboutDlg>& slot, HWND owner, const WSADATA& socketData,
+                     DialogHooks hooks);
 
     // The report's plain text, as "Copy &Info" puts it on the clipboard.
     [[nodiscard]] std::string ReportPlainText() const { return ReportText(m_report); }

@@ -20,8 +20,10 @@ void BringToFront(HWND dialog) {
     SetForegroundWindow(dialog);
 }
 
-CDiagnosticDlg::CDiagnosticDlg(platform::ISettings& settings, DialogHooks hooks, std::function<void()> destroyed)
-    : CDialog(IDD_DIAGNOSTIC), m_settings(settings), m_hooks(std::move(hooks)), m_destroyed(std::move(destroyed)) {}
+CDiagnosticDlg::CDiagnosticDlg(platform::ISettings& settings, DialogHooks hooks,
+                               std::function<void()> destroyed)
+    : CDialog(IDD_DIAGNOSTIC), m_settings(settings), m_hooks(std::move(hooks)),
+      m_destroyed(std::move(destroyed)) {}
 
 bool CDiagnosticDlg::Show(std::unique_ptr<CDiagnosticDlg>& slot, HWND owner, platform::ISettings& settings,
                           DialogHooks hooks) {
@@ -43,7 +45,8 @@ bool CDiagnosticDlg::Show(std::unique_ptr<CDiagnosticDlg>& slot, HWND owner, pla
 
 bool CDiagnosticDlg::OnInitDialog() {
     const DiagnosticSwitches stored = ReadDiagnosticSwitches(m_settings);
-    for (size_t i = 0; i < kDiagnosticSwitches.size(); ++i) SetChecked(kBoxes[i], stored.*kDiagnosticSwitches[i].member);
+    for (size_t i = 0; i < kDiagnosticSwitches.size(); ++i)
+        SetChecked(kBoxes[i], stored.*kDiagnosticSwitches[i].member);
     ShowWindow(Hwnd(), SW_SHOW);
     if (m_hooks.opened) m_hooks.opened(Hwnd());
     return true;
@@ -67,7 +70,8 @@ bool CDiagnosticDlg::OnCommand(int id, int code, HWND) {
 
 void CDiagnosticDlg::OnOK() {
     DiagnosticSwitches switches;
-    for (size_t i = 0; i < kDiagnosticSwitches.size(); ++i) switches.*kDiagnosticSwitches[i].member = IsChecked(kBoxes[i]);
+    for (size_t i = 0; i < kDiagnosticSwitches.size(); ++i)
+        switches.*kDiagnosticSwitches[i].member = IsChecked(kBoxes[i]);
     if (!WriteDiagnosticSwitches(m_settings, switches)) {
         // Nothing is half-applied: the flags stay as they were and the dialog stays open.
         MessageBoxW(Hwnd(), L"The diagnostics settings could not be stored.", L"Vantorix Diagnostics",

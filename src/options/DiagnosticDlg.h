@@ -18,8 +18,8 @@ namespace options {
 
 // What a dialog of this folder needs from the main window besides the settings.
 struct DialogHooks {
-    std::function<void(HWND dialog)> opened;                 // shown: the mouse may follow it
-    std::function<void()> help;                              // "&Help" or F1
+    std::function<void(HWND dialog)> opened;                // shown: the mouse may follow it
+    std::function<void()> help;                             // "&Help" or F1
     std::function<void(const DiagnosticSwitches&)> applied; // diagnostics' OK, after the writes
 };
 

@@ -26,7 +26,8 @@ std::string ClipboardText() {
 TEST(Clipboard, TextArrivesAsGiven) {
     static const char* const cases[] = {
         "Socket Stack:\r\nHighest: 2.2",
-        "Gr\xC3\xB6\xC3\x9F" "e \xE2\x9C\x93 \xD0\x94",
+        "Gr\xC3\xB6\xC3\x9F"
+        "e \xE2\x9C\x93 \xD0\x94",
         "",
         "one line",
     };

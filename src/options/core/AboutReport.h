@@ -18,7 +18,7 @@ struct AboutFacts {
     std::string notice; // string resource 206
 
     struct OperatingSystem {
-        bool known = false;    // false: the version query failed with `error`
+        bool known = false; // false: the version query failed with `error`
         unsigned long error = 0;
         unsigned major = 0, minor = 0, build = 0;
         std::string servicePack; // may be empty

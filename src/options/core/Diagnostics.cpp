@@ -8,7 +8,8 @@ constexpr std::string_view kSection = "Diagnostic";
 
 DiagnosticSwitches ReadDiagnosticSwitches(const platform::ISettings& settings) {
     DiagnosticSwitches switches;
-    for (const auto& s : kDiagnosticSwitches) switches.*s.member = settings.GetInt(kSection, s.key, 0) != 0;
+    for (const auto& s : kDiagnosticSwitches)
+        switches.*s.member = settings.GetInt(kSection, s.key, 0) != 0;
     return switches;
 }
 

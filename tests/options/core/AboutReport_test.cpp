@@ -56,31 +56,36 @@ TEST(AboutReport, TextOfEachMachine) {
 
     const Case cases[] = {
         {"working", WorkingMachine(),
-         kHeading + "\r\nOperating System:\r\nWindows Version 5.1 Build 2600 Service Pack 2\r\n"
-                    "\r\nSocket Stack:\r\n" +
+         kHeading +
+             "\r\nOperating System:\r\nWindows Version 5.1 Build 2600 Service Pack 2\r\n"
+             "\r\nSocket Stack:\r\n" +
              kStack +
              "Raw sockets with IPPROTO_ICMP protocol are supported\r\n"
              "setsockopt() (level=IPPROTO_IP,optname=IP_TTL) is supported\r\n"
              "\r\nDLL's:\r\nICMP.DLL is supported\r\nINETMIB1.DLL is supported"},
         {"version query failed", noVersion,
-         kHeading + "\r\nOperating System:\r\nGetVersionEx() returned error 87\r\n\r\nSocket Stack:\r\n" + kStack +
+         kHeading + "\r\nOperating System:\r\nGetVersionEx() returned error 87\r\n\r\nSocket Stack:\r\n" +
+             kStack +
              "Raw sockets with IPPROTO_ICMP protocol are supported\r\n"
              "setsockopt() (level=IPPROTO_IP,optname=IP_TTL) is supported\r\n"
              "\r\nDLL's:\r\nICMP.DLL is supported\r\nINETMIB1.DLL is supported"},
         {"raw socket refused", restricted,
-         kHeading + "\r\nOperating System:\r\nWindows Version 5.1 Build 2600 Service Pack 2\r\n"
-                    "\r\nSocket Stack:\r\n" +
+         kHeading +
+             "\r\nOperating System:\r\nWindows Version 5.1 Build 2600 Service Pack 2\r\n"
+             "\r\nSocket Stack:\r\n" +
              kStack +
              "Raw sockets are not supported (10013)\r\n"
              "setsockopt() (level=IPPROTO_IP,optname=IP_TTL) is not supported (10038)\r\n"
              "\r\nDLL's:\r\nICMP.DLL is not supported\r\nINETMIB1.DLL is not supported"},
         {"no service pack", noServicePack,
-         kHeading + "\r\nOperating System:\r\nWindows Version 10.0 Build 19045 \r\n\r\nSocket Stack:\r\n" + kStack +
+         kHeading + "\r\nOperating System:\r\nWindows Version 10.0 Build 19045 \r\n\r\nSocket Stack:\r\n" +
+             kStack +
              "Raw sockets with IPPROTO_ICMP protocol are supported\r\n"
              "setsockopt() (level=IPPROTO_IP,optname=IP_TTL) is supported\r\n"
              "\r\nDLL's:\r\nICMP.DLL is supported\r\nINETMIB1.DLL is supported"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReportText(BuildAboutReport(c.facts)), c.text) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportText(BuildAboutReport(c.facts)), c.text) << c.name;
 }
 
 TEST(AboutReport, HeadingIsBoldSectionTitlesBoldUnderlinedFactsPlain) {
