@@ -323,3 +323,14 @@
 #define ID_WINDOWLIST_CLOSE 33210
 #define ID_WINDOWLIST_CLOSE_ON_START 33212
 #define ID_WINDOWLIST_CLOSE_ON_SWITCH 33213
+
+/* The diagnostics and about dialogs (both modeless, kept by the main window). */
+#define IDD_DIAGNOSTIC 240
+#define IDD_ABOUT 241
+#define IDC_DIAG_PROGRAM_TRACE 1160 /* the five switches in the order of options::kDiagnosticSwitches */
+#define IDC_DIAG_NETWORK_TRACE 1161
+#define IDC_DIAG_MULTIPLE_INSTANCES 1162
+#define IDC_DIAG_NO_OLE 1163
+#define IDC_DIAG_NO_HIGH_RESOLUTION 1164
+#define IDC_ABOUT_REPORT 1170
+#define IDC_ABOUT_COPY 1171

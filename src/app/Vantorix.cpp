@@ -104,13 +104,16 @@ CVantorixApp::~CVantorixApp() {
 }
 
 void CVantorixApp::ReadDiagnosticFlags() {
-    using namespace platform::settings;
-    m_programTrace = Read(m_settings, kProgramTrace) != 0;
-    m_networkTrace = Read(m_settings, kNetworkTrace) != 0;
-    m_multipleInstances = Read(m_settings, kMultipleInstances) != 0;
-    m_noHighResolutionTimers = Read(m_settings, kDisableHighResolutionTimers) != 0;
-    m_noOle = Read(m_settings, kNoOle) != 0;
-    fw::UseHighResolutionClock(!m_noHighResolutionTimers);
+    ApplyDiagnosticSwitches(options::ReadDiagnosticSwitches(m_settings));
+}
+
+void CVantorixApp::ApplyDiagnosticSwitches(const options::DiagnosticSwitches& switches) {
+    m_programTrace = switches.programTrace;
+    m_networkTrace = switches.networkTrace;
+    m_multipleInstances = switches.multipleInstances;
+    m_noHighResolutionTimers = switches.noHighResolutionTimers;
+    m_noOle = switches.noOle;
+    fw::UseHighResolutionClock(!switches.noHighResolutionTimers);
 }
 
 bool CVantorixApp::InitInstance() {
@@ -178,10 +181,13 @@ bool CVantorixApp::InitInstance() {
     clientframe::ClientEnvironment clients;
     clients.settings = &m_settings;
     clients.programDirectory = m_programDirectory;
-    clients.noOle = m_noOle;
+    clients.noOle = &m_noOle;
     clients.createView = &CreateClientView;
     m_mainWnd = std::make_unique<CVantorixWnd>(std::move(clients));
     m_mainWnd->SetEventLog([this](const scheduler::TaskEvent& event) { LogTaskEvent(event); });
+    m_mainWnd->SetDiagnosticsApplier(
+        [this](const options::DiagnosticSwitches& switches) { ApplyDiagnosticSwitches(switches); });
+    m_mainWnd->SetSocketData(m_wsaData);
     if (!m_mainWnd->Create(fw::ToUtf8(CommandLine()))) {
         DWORD err = GetLastError();
         VX_TRACE("CVantorixApp::InitInstance() (#%d: Internal Error (main window: %lu))", __LINE__, err);

@@ -9,6 +9,7 @@
 #include "scheduler/core/SchedulerEngine.h"
 #include "framework/App.h"
 #include "framework/RegistryStore.h"
+#include "options/core/Diagnostics.h"
 
 #include <atomic>
 #include <cstdint>
@@ -75,6 +76,14 @@ protected:
 
 private:
     void ReadDiagnosticFlags();
+
+public:
+    // The diagnostics dialog's OK: the five process-wide flags take the new values at once. The
+    // traces follow from their next line, the clock from each client's next run, OLE from the next
+    // client thread, multiple instances from the next start.
+    void ApplyDiagnosticSwitches(const options::DiagnosticSwitches& switches);
+
+private:
     // The trace sink every trace point of the program writes through (both trace files, under the
     // trace lock). Any thread.
     [[nodiscard]] bool ProgramTraceOn() const override { return m_programTrace; }
@@ -86,9 +95,11 @@ private:
     std::string m_programDirectory;
     std::string m_email, m_homepage;
     // Read by trace points on every thread; the diagnostics switches may change them while clients run.
+    // All five are read on client threads while the diagnostics dialog may change them on the main
+    // thread.
     std::atomic<bool> m_programTrace{false}, m_networkTrace{false};
-    bool m_multipleInstances = false;
-    bool m_noHighResolutionTimers = false, m_noOle = false;
+    std::atomic<bool> m_multipleInstances{false};
+    std::atomic<bool> m_noHighResolutionTimers{false}, m_noOle{false};
     bool m_isNT = true;
     DWORD m_osMajor = 0, m_osMinor = 0;
     WSADATA m_wsaData{};

@@ -9,6 +9,7 @@
 #include "platform/GeneralSettings.h"
 #include "clientframe/SDIThread.h"
 #include "clientframe/core/ClientKinds.h"
+#include "framework/Help.h"
 #include "framework/Utf.h"
 
 #include <cstring>
@@ -50,8 +51,6 @@ std::string CVantorixWnd::ReadString(const platform::settings::StringKey& key) c
 
 CVantorixWnd::~CVantorixWnd() {
     Destroy();
-    for (HWND h : m_placeholders)
-        if (h && IsWindow(h)) DestroyWindow(h);
 }
 
 bool CVantorixWnd::Create(const std::string& commandLine) {
@@ -402,17 +401,31 @@ void CVantorixWnd::OnTimer() {
         RefreshScheduler();
 }
 
-void CVantorixWnd::ShowPlaceholder(const wchar_t* title) {
-    // About, Options and Diagnostics are single modeless windows created on first use; until their
-    // dialogs exist each is an empty window with its title.
-    int slot = std::wcscmp(title, L"About Vantorix") == 0 ? 0 : std::wcscmp(title, L"Options") == 0 ? 1 : 2;
-    HWND& h = m_placeholders[slot];
-    if (!h || !IsWindow(h))
-        h = CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 200, 200, 360, 200,
-                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!h) return;
-    ShowWindow(h, IsIconic(h) ? SW_RESTORE : SW_SHOW);
-    SetForegroundWindow(h);
+options::DialogHooks CVantorixWnd::DialogHooks() {
+    options::DialogHooks hooks;
+    hooks.opened = [this](HWND dialog) {
+        PostMessageW(Hwnd(), msg::SetMouseCursor, reinterpret_cast<WPARAM>(dialog), 1);
+    };
+    hooks.applied = [this](const options::DiagnosticSwitches& switches) {
+        if (m_applyDiagnostics) m_applyDiagnostics(switches);
+    };
+    return hooks;
+}
+
+void CVantorixWnd::ShowAbout() {
+    options::DialogHooks hooks = DialogHooks();
+    hooks.help = [this] { OpenHelp(m_about ? m_about->Hwnd() : nullptr); };
+    options::CAboutDlg::Show(m_about, Hwnd(), m_socketData, std::move(hooks));
+}
+
+void CVantorixWnd::ShowDiagnostic() {
+    options::DialogHooks hooks = DialogHooks();
+    hooks.help = [this] { OpenHelp(m_diagnostics ? m_diagnostics->Hwnd() : nullptr); };
+    options::CDiagnosticDlg::Show(m_diagnostics, Hwnd(), Settings(), std::move(hooks));
+}
+
+void CVantorixWnd::OpenHelp(HWND owner) {
+    fw::OpenProgramHelp(owner, m_environment.programDirectory);
 }
 
 options::COptionDlgKeeper::Hooks CVantorixWnd::OptionsHooks() {
@@ -452,7 +465,14 @@ void CVantorixWnd::OnCommand(int id) {
         ShowOptions(0);
         break;
     case ID_HELP_ABOUT:
-        ShowPlaceholder(L"About Vantorix");
+        ShowAbout();
+        break;
+    case ID_HELP_DIAGNOSTICS:
+        ShowDiagnostic();
+        break;
+    case ID_HELP_FINDER:
+    case ID_CONTEXT_HELP:
+        OpenHelp(nullptr);
         break;
     case ID_SCHEDULER_ENABLE:
         m_schedulerEnabled = !m_schedulerEnabled;
@@ -495,6 +515,9 @@ void CVantorixWnd::OnDestroy() {
         Shell_NotifyIconW(NIM_DELETE, &nid);
         m_trayShown = false;
     }
+    // The dialogs go with the window that keeps them (each forgets itself as its window ends).
+    if (m_about) m_about->Destroy();
+    if (m_diagnostics) m_diagnostics->Destroy();
     m_terminateWithLastClient = false; // ending every client below must not re-enter the exit
     m_shuttingDown = true;
     OnCloseWindows(kCloseAll);
@@ -577,10 +600,10 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         ShowOptions(static_cast<int>(wParam));
         return 0;
     case msg::ShowAbout:
-        ShowPlaceholder(L"About Vantorix");
+        ShowAbout();
         return 0;
     case msg::ShowDiagnostic:
-        ShowPlaceholder(L"Diagnostics");
+        ShowDiagnostic();
         return 0;
     case msg::ForwardMessage:
         OnForwardMessage(wParam, lParam);

@@ -11,6 +11,8 @@
 #include "clientframe/ClientEnvironment.h"
 #include "clientframe/Messages.h"
 #include "framework/Window.h"
+#include "options/AboutDlg.h"
+#include "options/DiagnosticDlg.h"
 #include "options/OptionDlg.h"
 #include "platform/GeneralSettings.h"
 #include "scheduler/core/SchedulerEngine.h"
@@ -43,6 +45,11 @@ public:
     // Where the scheduler's events go (the application's event log). Unset: they are only traced.
     using EventLog = std::function<void(const scheduler::TaskEvent&)>;
     void SetEventLog(EventLog log) { m_eventLog = std::move(log); }
+    // What the diagnostics dialog's OK does besides storing the switches (the application sets its
+    // process-wide flags), and what the socket library said at start-up (for the about report).
+    using DiagnosticsApplier = std::function<void(const options::DiagnosticSwitches&)>;
+    void SetDiagnosticsApplier(DiagnosticsApplier apply) { m_applyDiagnostics = std::move(apply); }
+    void SetSocketData(const WSADATA& data) { m_socketData = data; }
 
     // The scheduler's run queue, for tests. Main thread.
     [[nodiscard]] const scheduler::RunQueue& RunQueue() const noexcept { return m_scheduler.Queue(); }
@@ -89,7 +96,10 @@ private:
     void EndFlash(int which);
     void OnTimer();
     void RestartTimer();
-    void ShowPlaceholder(const wchar_t* title);
+    void ShowAbout();
+    void ShowDiagnostic();
+    [[nodiscard]] options::DialogHooks DialogHooks();
+    void OpenHelp(HWND owner);
     void ExitProgram();
 
     [[nodiscard]] platform::ISettings& Settings() const { return *m_environment.settings; }
@@ -110,7 +120,11 @@ private:
     // Tray flashes: scheduler, mail, time; each with its tick counter.
     bool m_flashing[3] = {false, false, false};
     int m_flashTicks[3] = {0, 0, 0};
-    HWND m_placeholders[3] = {nullptr, nullptr, nullptr}; // About, Options, Diagnostics
+    // The About and Diagnostics windows: at most one of each, made on the first request.
+    std::unique_ptr<options::CAboutDlg> m_about;
+    std::unique_ptr<options::CDiagnosticDlg> m_diagnostics;
+    DiagnosticsApplier m_applyDiagnostics;
+    WSADATA m_socketData{};
     options::COptionDlgKeeper m_options{OptionsHooks()};
     scheduler::SystemSchedulerClock m_clock;
     scheduler::PlatformSchedulerFiles m_schedulerFiles;

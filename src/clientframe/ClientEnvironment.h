@@ -5,6 +5,7 @@
 
 #include "platform/Settings.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +30,9 @@ struct ClientEnvironment {
     platform::ISettings* settings = nullptr;
     // Data files default to this directory (ends in a backslash; empty: the current directory).
     std::string programDirectory;
-    // `Diagnostic`/`No OLE`: client threads leave OLE uninitialised.
-    bool noOle = false;
+    // `Diagnostic`/`No OLE` as now set (the program's flag, which the diagnostics dialog may change):
+    // each client thread reads it as it starts and then leaves OLE uninitialised. Null: OLE is used.
+    const std::atomic<bool>* noOle = nullptr;
     // Null: every kind gets the plain view base.
     ViewFactory createView;
 };

@@ -6,6 +6,7 @@
 #include "platform/Trace.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/WindowPlacement.h"
+#include "framework/Help.h"
 #include "framework/Trace.h"
 #include "framework/Utf.h"
 #include "resource.h"
@@ -456,6 +457,11 @@ void CSDIFrame::OnCommand(int id) {
         break;
     case ID_HELP_DIAGNOSTICS:
         post(msg::ShowDiagnostic, 0, 0);
+        break;
+    case ID_HELP_FINDER:
+    case ID_CONTEXT_HELP:
+        // The page opens in its own viewer; a missing page is said over this frame.
+        fw::OpenProgramHelp(Hwnd(), m_environment.programDirectory);
         break;
     default:
         break;

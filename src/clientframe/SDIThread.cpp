@@ -88,7 +88,7 @@ int CSDIThread::Run() {
 
 bool CSDIThread::InitInstance() {
     VX_TRACE("CSDIThread::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
-    if (!m_environment.noOle) {
+    if (!(m_environment.noOle && m_environment.noOle->load())) {
         if (FAILED(OleInitialize(nullptr))) {
             VX_TRACE("CSDIThread::InitInstance() (#%d: Internal Error (AfxOleInit))", __LINE__);
             return false;

@@ -36,10 +36,15 @@ std::tm TmFromSystemTime(const SYSTEMTIME& st) {
     return t;
 }
 
-uint32_t ProgramClock() {
+ClockSource CurrentClockSource() noexcept {
+    return g_highResolution.load() && CounterFrequency() > 1000 ? ClockSource::PerformanceCounter
+                                                                : ClockSource::TickCount;
+}
+
+uint32_t ProgramClock(ClockSource source) {
     const int64_t frequency = CounterFrequency();
     LARGE_INTEGER counter{};
-    if (g_highResolution.load() && frequency > 1000 && QueryPerformanceCounter(&counter))
+    if (source == ClockSource::PerformanceCounter && frequency > 1000 && QueryPerformanceCounter(&counter))
         return platform::CounterToTimeStamp(static_cast<uint64_t>(counter.QuadPart),
                                             static_cast<uint64_t>(frequency));
     return platform::TicksToTimeStamp(GetTickCount());

@@ -15,10 +15,18 @@ namespace fw {
 // The calendar fields of a SYSTEMTIME as a std::tm (tm_isdst 0).
 [[nodiscard]] std::tm TmFromSystemTime(const SYSTEMTIME& st);
 
-// The program clock: the performance counter scaled to 100-microsecond units, or the tick count
-// x 10 when high-resolution timers are switched off or the counter runs at 1 kHz or slower.
-[[nodiscard]] uint32_t ProgramClock();
-// `Diagnostic`/`Disable High Resolution Timers`, set once at start-up.
+// Where the program clock reads its time. A run takes the source once, when it starts, and keeps
+// it to its end: the two sources count from different origins, so an echo stamped by one and
+// answered under the other would get a nonsense round-trip time.
+enum class ClockSource : uint8_t { PerformanceCounter, TickCount };
+
+// The source a run starting now uses: the tick count while `Diagnostic`/`Disable High Resolution
+// Timers` is set (or the counter runs at 1 kHz or slower), else the performance counter.
+[[nodiscard]] ClockSource CurrentClockSource() noexcept;
+// The program clock from that source, in 100-microsecond units (the tick count x 10).
+[[nodiscard]] uint32_t ProgramClock(ClockSource source);
+// `Diagnostic`/`Disable High Resolution Timers` as now set: at start-up and by the diagnostics
+// dialog's OK. Runs already going keep their source. Any thread.
 void UseHighResolutionClock(bool on) noexcept;
 
 } // namespace fw

@@ -214,7 +214,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
         m_dllData.data());
 
     DWORD replies = 0, error = 0;
-    const uint32_t before = fw::ProgramClock();
+    const uint32_t before = fw::ProgramClock(m_parameters.clock);
     if (fits) {
         replies = m_icmpSendEcho(m_icmpHandle.get(), r.address.sin_addr.s_addr, m_dllData.data(),
                                  static_cast<WORD>(used), &options, m_dllReply.data(), kDllReplyBytes,
@@ -223,7 +223,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     } else {
         error = kIpPacketTooBig; // more than one echo request can carry; the row says so
     }
-    r.elapsed = fw::ProgramClock() - before;
+    r.elapsed = fw::ProgramClock(m_parameters.clock) - before;
 
     int received = 0;
     if (replies) {

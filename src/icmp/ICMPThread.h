@@ -14,6 +14,7 @@
 // sends lives in the engine and is valid only during that send.
 #pragma once
 
+#include "framework/SystemTime.h"
 #include "framework/UniqueHandle.h"
 #include "framework/Win32.h"
 #include "icmp/EngineMessages.h"
@@ -37,6 +38,8 @@ struct EngineParameters {
     int dataLength = 32;             // Packet Size
     std::string dataFiller = "0xAA"; // "0x%X", or the name of a file whose bytes fill the data
     bool dontFragment = false;
+    // The view's clock source for this run: the engine stamps echoes with the same clock.
+    fw::ClockSource clock = fw::ClockSource::PerformanceCounter;
 };
 
 class CICMPWnd;

@@ -125,7 +125,11 @@ bool CICMPView::ICMPStartup() {
     m_resolveQueue.clear();
     m_deferredStart.clear();
 
+    // The clock source is fixed for the whole run: a change of the diagnostics switch applies
+    // from the next run on, never to echoes already in flight.
+    m_clock = fw::CurrentClockSource();
     EngineParameters p;
+    p.clock = m_clock;
     p.view = Hwnd();
     p.clientIndex = Host() ? Host()->ClientIndex() : 1;
     p.implementation = m_options.implementation;
@@ -305,7 +309,7 @@ void CICMPView::StartTask(Task& taskIn) {
         return;
     }
     SetStatusText(platform::Format("Waiting for %d ms", Delay()));
-    task->delayStart = fw::ProgramClock();
+    task->delayStart = fw::ProgramClock(m_clock);
     task->delayPending = true;
 }
 
@@ -368,7 +372,7 @@ void CICMPView::ICMPStatistics(Task& task) {
 
 void CICMPView::OnTimer() {
     if (!m_runActive) return;
-    const uint32_t now = fw::ProgramClock();
+    const uint32_t now = fw::ProgramClock(m_clock);
     const uint32_t delayUnits = static_cast<uint32_t>(Delay()) * 10u;
     const uint32_t timeoutUnits = static_cast<uint32_t>(Timeout()) * 10000u;
     // A copy: a time-out may end tasks and start new ones.
@@ -419,7 +423,7 @@ LRESULT CICMPView::OnICMPThreadSend(ICMPEchoRecord& r) {
     SetStatusText(
         SentStatusText(m_mode, task->address, NumberOf(*task), SeveralHosts(), task->sent, Packets()));
     task->awaitingReply = true;
-    task->sendTime = fw::ProgramClock();
+    task->sendTime = fw::ProgramClock(m_clock);
     return 0;
 }
 

@@ -174,6 +174,7 @@ private:
     bool m_stop = false;
     bool m_hostPassStarted = false;
     int m_endHop = 30;
+    fw::ClockSource m_clock = fw::ClockSource::PerformanceCounter; // taken at the run's start
     uint32_t m_tasksCreated = 0;
     uint32_t m_activeTasks = 0;
     RunTotals m_totals;

@@ -99,7 +99,7 @@ int CICMPWnd::Start(uint32_t taskKey) {
 
     r.address.sin_family = AF_INET;
     r.address.sin_port = 0;
-    m_table.MarkSent(taskKey, fw::ProgramClock());
+    m_table.MarkSent(taskKey, fw::ProgramClock(m_engine.Parameters().clock));
     const int sent = sendto(m_socket.get(), reinterpret_cast<const char*>(m_packet.data()),
                             static_cast<int>(m_packet.size()), 0,
                             reinterpret_cast<const sockaddr*>(&r.address), sizeof(r.address));
@@ -125,7 +125,7 @@ LRESULT CICMPWnd::OnUDPSelect(WPARAM socketHandle, LPARAM event) {
     const int n =
         recvfrom(m_socket.get(), reinterpret_cast<char*>(m_receive.data()),
                  static_cast<int>(m_receive.size()), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    const uint32_t now = fw::ProgramClock();
+    const uint32_t now = fw::ProgramClock(m_engine.Parameters().clock);
     if (n == SOCKET_ERROR || n <= 0) return 0;
     const std::span<const uint8_t> datagram(m_receive.data(), static_cast<size_t>(n));
     platform::NetworkTrace("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
