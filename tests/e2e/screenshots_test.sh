@@ -10,6 +10,7 @@ rm -f "$out"/*.bmp "$out"/*.png
 
 # frame_title KIND: the title of the open frame of that kind.
 frame_title() { vx_driver list VantorixFrame | tr -d '\r' | grep -E "^$1( - .*)?\$" | head -n1; }
+has_frame() { [ -n "$(frame_title "$1")" ]; }
 
 vx_reg_reset
 vx_start
@@ -19,15 +20,15 @@ kept=()
 for kind in Ping TraceRoute Finger WhoIs QoD NSLookUp Time PortScanner NetInfo MailChecker Scheduler WindowList; do
   vx_driver copydata VantorixWnd 100 "Client=$kind?TopLeftX=120?TopLeftY=80" >/dev/null
   # The title is the kind, or the kind and what its first field shows (WhoIs names its server).
-  title=""
-  for _ in $(seq 1 200); do
-    [ -n "$(frame_title "$kind")" ] && break
-    sleep 0.1
-  done
-  sleep 0.5 # the view may still set its first field, and with it the title
+  vx_until 20 has_frame "$kind"
   title=$(frame_title "$kind")
   check "$kind window opens ($title)" test -n "$title"
-  check "$kind screenshot" vx_driver shot "$title" "$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")"
+  # The view may still set its first field, and with it the title, while the capture looks for the
+  # window: each try takes the title shown at that moment.
+  file=$(winepath -w "$out/$kind.bmp" 2>/dev/null || echo "Z:${out//\//\\}\\$kind.bmp")
+  shoot() { local t; t=$(frame_title "$1") && [ -n "$t" ] && vx_driver shot "$t" "$2"; }
+  check "$kind screenshot" vx_until 10 shoot "$kind" "$file"
+  title=$(frame_title "$kind")
   check "$kind screenshot holds a window, not one colour" python3 "$(dirname "$0")/bmp2png.py" --check "$out/$kind.bmp"
   # Ping and Finger stay open until the Window List, the last, has been captured with their rows.
   case $kind in
