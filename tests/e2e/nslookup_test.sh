@@ -44,7 +44,8 @@ check "title line" title_is type_A.txt "Text File"
 check "CR LF line ends" crlf_only type_MX.txt
 check "the PTR query for a dotted address asked for the reverse name" \
   grep -qi "query: 80.0.0.127.IN-ADDR.ARPA IN PTR" "$PEER_DNS_LOG"
-check "each query its own ID" test "$(grep -c 'query: ' "$PEER_DNS_LOG")" -ge 17
+# BIND's query log holds no message IDs: what it shows is that every query reached the server.
+check "each of the 17 queries reached the server" test "$(grep -c 'query: ' "$PEER_DNS_LOG")" -ge 17
 
 # Verbose, with the TTL example and the ID printed unsigned.
 lookup verbose.txt ttl.vantorix.test "A - Address" "Verbose"
