@@ -66,6 +66,8 @@ ping_run() { # OUT TYPE KEYS...
   keys=$(IFS='?'; echo "$*")
   in_a timeout 120 "$VX_WINE" "$VX_DIR/Vantorix.exe" \
     "Client=Ping?$keys?Output File=$(vx_winpath "$out")?Output Type=$type?Activate?Quit Vantorix"
+  local rc=$?
+  check "the run writing $out ends with 0 (rc $rc)" test "$rc" = 0
 }
 rows() { tr -d '\r' <"$VX_DIR/$1" | sed -n '/^Mode: /,$p' | sed 1,2d; }
 
