@@ -140,3 +140,22 @@ scan_rows() { sed -n '/^Address;Host;Port;Protocol;Service;Data;/,$p' "$VX_DIR/$
 # check DESCRIPTION COMMAND... and check_done, shared with the peers' self-test.
 . "$VX_ROOT/tests/check.sh"
 vx_done() { check_done; }
+
+# The event log's records (Scheduler.log in the program directory) in file order, one a line:
+# code|name|text1|text2|text3. Read here with a reader of the tests' own, so a fault in the
+# program's reader cannot hide one in its writer.
+events() {
+  python3 - "$VX_DIR/Scheduler.log" <<'PY'
+import struct, sys
+try:
+    data = open(sys.argv[1], 'rb').read()
+except OSError:
+    sys.exit(0)
+def text(b):
+    return b.split(b'\0', 1)[0].decode('latin-1')
+for i in range(0, len(data) - 1023, 1024):
+    r = data[i:i + 1024]
+    t, code = struct.unpack('<II', r[:8])
+    print('|'.join([str(code), text(r[8:64]), text(r[64:384]), text(r[384:704]), text(r[704:1024])]))
+PY
+}

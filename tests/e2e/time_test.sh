@@ -86,5 +86,6 @@ vx_reg_sz Time Offset "0:00"
 run_to_file sync_ok.txt "Client=Time?Server=$PEER_NTP_ADDR?Service=SNTP?Synchronize Clock?Scheduler Task=5"
 check "in-tolerance change succeeds ($(clock_targets))" test "$(clock_targets | cut -d' ' -f2)" = 0
 check "and says so" grep -q '^Local clock synchronized with time server$' <(body sync_ok.txt)
-check "the task's event is logged" grep -q 'task 5: Local clock synchronized with time server' "$VX_DIR/Vantorix.trace"
+sync_logged() { events | grep -q '^5||Local clock synchronized with time server|'; }
+check "the task's event is in the event log" sync_logged
 vx_done
