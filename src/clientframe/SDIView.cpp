@@ -107,6 +107,11 @@ bool CSDIView::FrameMaximized() const {
     return frame && IsZoomed(frame);
 }
 
+bool CSDIView::TakeFrameState() {
+    m_columnsMaximized = FrameMaximized();
+    return m_columnsMaximized;
+}
+
 void CSDIView::SetStatusPaneText(std::string_view text) {
     if (m_statusPane) SetWindowTextW(m_statusPane, fw::ToWide(text).c_str());
 }
@@ -130,6 +135,14 @@ void CSDIView::LayoutPanes(int width, int height) {
 
 void CSDIView::OnSize(int width, int height) {
     LayoutPanes(width, height);
+    // A minimized frame is neither state: its widths wait for the state it comes back in.
+    HWND frame = m_host ? m_host->FrameWindow() : nullptr;
+    if (!frame || IsIconic(frame)) return;
+    const bool maximized = FrameMaximized();
+    if (maximized == m_columnsMaximized) return;
+    const bool was = m_columnsMaximized;
+    m_columnsMaximized = maximized;
+    OnMaximizedChanged(was);
 }
 
 void CSDIView::AppendText(CMyRichEditCtrl& control, std::string_view text) {

@@ -198,6 +198,9 @@ protected:
     // 15. Starts a run (command 33200, or a derived view whose `Activate` is set). Ignored while a
     //     run is going on.
     virtual void Go();
+    // Called by Go once the output is cleared and before the first target: a view opens what the
+    // run writes to (its results file) here, so that what it reports lands in the fresh output.
+    virtual void OnRunStarting() {}
     // 16. Ends the current query and, unless stopped, goes on with the next target; else ends the run.
     virtual void Stop();
     // 17. Frame title: the kind's name and " - " and the address text; reported to the main window.
@@ -269,6 +272,14 @@ protected:
     bool CreateStatusPane();
     // The frame is maximized (column widths are kept apart for that state).
     [[nodiscard]] bool FrameMaximized() const;
+    // Column widths: a view lays its lists out with the widths stored for the frame's state,
+    // taken with TakeFrameState (which remembers it), and saves them under ColumnsMaximized(), the
+    // state they were laid out for. When the frame is maximized or restored, OnMaximizedChanged
+    // (the state the widths belonged to) lets the view save them under that state's key and load
+    // the other set, so neither set ever receives the other's widths.
+    bool TakeFrameState();
+    [[nodiscard]] bool ColumnsMaximized() const noexcept { return m_columnsMaximized; }
+    virtual void OnMaximizedChanged(bool /*wasMaximized*/) {}
     // The text of the status pane (nothing when the view has none); Go clears it.
     void SetStatusPaneText(std::string_view text);
     // Appends to the text pane (AppendText on it); nothing when the view has none.
@@ -386,6 +397,7 @@ private:
 
     // Run state.
     bool m_running = false;
+    bool m_columnsMaximized = false;
     bool m_stopRequested = false;
     bool m_destroying = false;
     bool m_clearOutputOnGo = true;

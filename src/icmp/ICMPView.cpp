@@ -559,21 +559,12 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return CSDIView::WindowProc(message, wParam, lParam);
     }
-    case WM_SIZE: {
-        const bool maximized = FrameMaximized();
-        if (maximized != m_wasMaximized && ReportList(1)) {
-            SaveColumns(m_wasMaximized);
-            m_wasMaximized = maximized;
-            LoadColumns(true);
-        }
-        return CSDIView::WindowProc(message, wParam, lParam);
-    }
     case WM_DESTROY: {
         m_viewDestroying = true;
         if (m_settingsLoaded) {
             SaveIcmpSettings(Settings(), m_mode, CurrentSettings());
         }
-        SaveColumns(m_wasMaximized);
+        SaveColumns(ColumnsMaximized());
         LRESULT result = CSDIView::WindowProc(message, wParam, lParam);
         // Engines still running are ended now, however long their last echo takes.
         if (m_engine) {

@@ -68,6 +68,7 @@ protected:
     void OnHostByAddr(const hostent* host, int error) override;
     bool CreateOutputPanes() override;
     void LayoutPanes(int width, int height) override;
+    void OnMaximizedChanged(bool wasMaximized) override;
     bool OnViewCommand(int id) override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
@@ -161,7 +162,6 @@ private:
 
     IcmpMode m_mode;
     HWND m_summary = nullptr;
-    bool m_wasMaximized = false;
     bool m_viewDestroying = false;
     bool m_settingsLoaded = false;
     int m_clickRow = -1, m_clickColumn = -1; // the cell under the last right-click

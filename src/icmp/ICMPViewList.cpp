@@ -67,7 +67,7 @@ void CICMPView::LayoutPanes(int width, int height) {
 void CICMPView::LoadColumns(bool reset) {
     clientframe::CReportList* list = ReportList(1);
     if (!list) return;
-    const std::string key = ColumnsKey(m_options.mode, FrameMaximized());
+    const std::string key = ColumnsKey(m_options.mode, TakeFrameState());
     const std::string value = Settings().GetString(SectionOf(m_mode), key, DefaultColumns(m_options.mode));
     std::vector<const char*> titles;
     for (int c = 0; c < ColumnCountOf(m_options.mode); ++c)
@@ -421,8 +421,14 @@ void CICMPView::SetImplementation(const std::string& implementation) {
     UpdateFieldStates();
 }
 
+void CICMPView::OnMaximizedChanged(bool wasMaximized) {
+    if (!ReportList(1)) return;
+    SaveColumns(wasMaximized);
+    LoadColumns(false); // the same columns with other widths: the rows stay
+}
+
 void CICMPView::SetViewMode(ViewMode mode) {
-    SaveColumns(FrameMaximized());
+    SaveColumns(ColumnsMaximized());
     m_options.mode = mode;
     LoadColumns(true);
 }

@@ -77,13 +77,13 @@ void CNetInfoView::SelectGroup(icmp::InfoGroup group) {
                  0);
 }
 
-void CNetInfoView::LoadColumns() {
+void CNetInfoView::LoadColumns(bool reset) {
     clientframe::CReportList* list = ReportList(1);
     if (!list) return;
     const char* defaults = icmp::InfoDefaultColumns(m_group);
-    const std::string key = clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), FrameMaximized());
+    const std::string key = clientframe::ColumnsKey(icmp::InfoColumnsNumber(m_group), TakeFrameState());
     const std::string value = Settings().GetString(kSection, key, defaults);
-    list->SetColumnLayout(icmp::InfoColumnTitles(m_group), value, true);
+    list->SetColumnLayout(icmp::InfoColumnTitles(m_group), value, reset);
     m_columnsLoaded = true;
 }
 
@@ -94,9 +94,15 @@ void CNetInfoView::SaveColumns(bool maximized) {
                            list->ColumnLayout());
 }
 
+void CNetInfoView::OnMaximizedChanged(bool wasMaximized) {
+    if (!m_columnsLoaded) return;
+    SaveColumns(wasMaximized);
+    LoadColumns(false); // the same columns with other widths: the counters stay
+}
+
 void CNetInfoView::SwitchColumns(icmp::InfoGroup group) {
     if (group == m_group && m_columnsLoaded) return;
-    SaveColumns(FrameMaximized());
+    SaveColumns(ColumnsMaximized());
     m_group = group;
     LoadColumns();
 }
@@ -207,7 +213,7 @@ void CNetInfoView::UpdateMenuPopup(HMENU popup) {
 
 LRESULT CNetInfoView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
-        SaveColumns(FrameMaximized());
+        SaveColumns(ColumnsMaximized());
         Settings().WriteInt(kSection, "Grid Lines", m_gridLines ? 1 : 0);
     }
     return CSDIView::WindowProc(message, wParam, lParam);

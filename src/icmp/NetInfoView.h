@@ -33,6 +33,7 @@ public:
 
 protected:
     bool CreateOutputPanes() override;
+    void OnMaximizedChanged(bool wasMaximized) override;
     void ProcessCommandLine(const std::string& commandLine) override;
     bool OnPrepareNextQuery(bool first) override;
     void OnAddressBarNotify(int controlId, int code) override;
@@ -46,7 +47,7 @@ private:
     void SelectGroup(icmp::InfoGroup group);
     // Lays the list out for `group`: the old layout's widths are kept first.
     void SwitchColumns(icmp::InfoGroup group);
-    void LoadColumns();
+    void LoadColumns(bool reset = true);
     void SaveColumns(bool maximized);
     void RunQuery();
     void ShowFailure(const std::string& text);

@@ -77,7 +77,8 @@ bool CPortScannerView::CreateOutputPanes() {
     SetQueryList(m_settings.queryList);
     clientframe::CReportList* list = CreateReportList(1);
     if (!list) return false;
-    const std::array<int, kColumnCount> widths = ParseWidths(m_settings.columns);
+    const std::array<int, kColumnCount> widths =
+        ParseWidths(TakeFrameState() ? m_settings.columnsMaximized : m_settings.columns);
     for (int i = 0; i < kColumnCount; ++i)
         list->AddColumn(kColumnNames[i], widths[i], i == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT);
     ApplyGridLines();
@@ -125,10 +126,21 @@ void CPortScannerView::ApplyGridLines() {
     if (clientframe::CReportList* list = ReportList(1)) list->SetGridLines(m_settings.gridLines);
 }
 
+void CPortScannerView::OnMaximizedChanged(bool wasMaximized) {
+    clientframe::CReportList* list = ReportList(1);
+    if (!list || !list->ListHwnd()) return;
+    (wasMaximized ? m_settings.columnsMaximized : m_settings.columns) = ColumnWidths();
+    const std::array<int, kColumnCount> widths =
+        ParseWidths(wasMaximized ? m_settings.columns : m_settings.columnsMaximized);
+    for (int i = 0; i < kColumnCount; ++i)
+        ListView_SetColumnWidth(list->ListHwnd(), i, widths[i]);
+}
+
 std::string CPortScannerView::ColumnWidths() const {
     auto* self = const_cast<CPortScannerView*>(this);
     clientframe::CReportList* list = self->ReportList(1);
-    if (!list || !list->ListHwnd()) return m_settings.columns;
+    if (!list || !list->ListHwnd())
+        return ColumnsMaximized() ? m_settings.columnsMaximized : m_settings.columns;
     std::string text;
     for (int i = 0; i < kColumnCount; ++i)
         text += std::to_string(ListView_GetColumnWidth(list->ListHwnd(), i)) + ";";
@@ -154,7 +166,7 @@ void CPortScannerView::SaveSettings() {
     }
     values.hostList = HostList();
     values.queryList = QueryList();
-    values.columns = ColumnWidths();
+    (ColumnsMaximized() ? values.columnsMaximized : values.columns) = ColumnWidths();
     if (!SaveScannerSettings(*s, values))
         VX_TRACE("CPortScannerView::OnDestroy() (#%d: Internal Error)", __LINE__);
 }

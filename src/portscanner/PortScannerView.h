@@ -38,6 +38,7 @@ public:
 
 protected:
     bool CreateOutputPanes() override;
+    void OnMaximizedChanged(bool wasMaximized) override;
     void OnInitialUpdate() override;
     void ProcessCommandLine(const std::string& commandLine) override;
     void OnUpdateSettings() override;

@@ -51,6 +51,13 @@ protected:
     void OnAddressBarNotify(int controlId, int code) override;
     void UpdateAddressLists(bool running) override;
     void SaveSettings() override;
+    void OnMaximizedChanged(bool wasMaximized) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // A right-click over list `which` (1 the records, 2 the addresses): a menu with "&Copy" for the
+    // cell under the pointer (greyed where there is none), which puts that cell's text on the
+    // clipboard.
+    void OnListRightClick(int which);
+    bool CopyCell(int which, int row, int column);
 
 private:
     // ---- Queries (NSLookUpView.cpp) ------------------------------------------------------------
@@ -71,6 +78,8 @@ private:
 
     // ---- Views, settings, menus, saving (NSLookUpViewPanes.cpp) --------------------------------
     void CreateLists();
+    void LoadColumns();
+    void SaveColumns(bool maximized);
     void ShowView(int view);
     void ApplyGridLines();
     void FillTypeBox();

@@ -6,6 +6,7 @@
 
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/ColumnWidths.h"
+#include "framework/Clipboard.h"
 #include "framework/Utf.h"
 #include "platform/Text.h"
 #include "query/core/DnsTypes.h"
@@ -50,22 +51,45 @@ void CNSLookUpView::OnInitialUpdate() {
 }
 
 void CNSLookUpView::CreateLists() {
-    const bool maximized = FrameMaximized();
-    auto widths = [&](int which, const char* defaults) {
-        std::string stored =
-            Settings().GetString("NSLookUp", clientframe::ColumnsKey(which, maximized), defaults);
-        return query::ParseColumnWidths(stored, defaults);
+    CreateReportList(1);
+    CreateReportList(2);
+    LoadColumns();
+}
+
+// Lays both lists' columns out with the widths stored for the frame's state: made on the first
+// call, widened or narrowed in place afterwards, so the rows stay.
+void CNSLookUpView::LoadColumns() {
+    const bool maximized = TakeFrameState();
+    auto layOut = [&](int which, const char* defaults, const auto& titles) {
+        clientframe::CReportList* list = ReportList(which);
+        if (!list) return;
+        const std::vector<int> w = query::ParseColumnWidths(
+            Settings().GetString("NSLookUp", clientframe::ColumnsKey(which, maximized), defaults), defaults);
+        const bool create = list->ColumnCount() == 0;
+        for (size_t i = 0; i < std::size(titles); ++i) {
+            if (create)
+                list->AddColumn(titles[i], w[i]);
+            else if (list->ListHwnd())
+                ListView_SetColumnWidth(list->ListHwnd(), static_cast<int>(i), w[i]);
+        }
     };
-    if (clientframe::CReportList* list = CreateReportList(1); list && list->ColumnCount() == 0) {
-        std::vector<int> w = widths(1, query::kListColumnsDefault);
-        for (size_t i = 0; i < std::size(kListColumns); ++i)
-            list->AddColumn(kListColumns[i], w[i]);
+    layOut(1, query::kListColumnsDefault, kListColumns);
+    layOut(2, query::kAddressColumnsDefault, kAddressColumns);
+}
+
+void CNSLookUpView::SaveColumns(bool maximized) {
+    for (int which : {1, 2}) {
+        const clientframe::CReportList* list = ReportList(which);
+        if (list && list->ColumnCount() > 0)
+            Settings().WriteString("NSLookUp", clientframe::ColumnsKey(which, maximized),
+                                   list->ColumnLayout());
     }
-    if (clientframe::CReportList* list = CreateReportList(2); list && list->ColumnCount() == 0) {
-        std::vector<int> w = widths(2, query::kAddressColumnsDefault);
-        for (size_t i = 0; i < std::size(kAddressColumns); ++i)
-            list->AddColumn(kAddressColumns[i], w[i]);
-    }
+}
+
+void CNSLookUpView::OnMaximizedChanged(bool wasMaximized) {
+    if (!ReportList(1) || ReportList(1)->ColumnCount() == 0) return;
+    SaveColumns(wasMaximized);
+    LoadColumns();
 }
 
 void CNSLookUpView::SaveSettings() {
@@ -83,13 +107,7 @@ void CNSLookUpView::SaveSettings() {
     s.gridLines = m_gridLines;
     s.view = m_view;
     query::SaveNSLookUpSettings(Settings(), s);
-    const bool maximized = FrameMaximized();
-    for (int which : {1, 2}) {
-        const clientframe::CReportList* list = ReportList(which);
-        if (list && list->ColumnCount() > 0)
-            Settings().WriteString("NSLookUp", clientframe::ColumnsKey(which, maximized),
-                                   list->ColumnLayout());
-    }
+    SaveColumns(ColumnsMaximized());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,4 +310,49 @@ void CNSLookUpView::SaveLists() {
         }
     }
     WriteSavedFile(path->file, title, body);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lists' cell menu
+
+LRESULT CNSLookUpView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        for (int which : {1, 2}) {
+            const clientframe::CReportList* list = ReportList(which);
+            if (header && list && header->hwndFrom == list->ListHwnd() &&
+                header->code == static_cast<UINT>(NM_RCLICK)) {
+                OnListRightClick(which);
+                return 0;
+            }
+        }
+    }
+    return CSocketView::WindowProc(message, wParam, lParam);
+}
+
+void CNSLookUpView::OnListRightClick(int which) {
+    clientframe::CReportList* list = ReportList(which);
+    if (!list || !list->ListHwnd()) return;
+    POINT screen{};
+    GetCursorPos(&screen);
+    LVHITTESTINFO hit{};
+    hit.pt = screen;
+    ScreenToClient(list->ListHwnd(), &hit.pt);
+    const int row = static_cast<int>(
+        SendMessageW(list->ListHwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const bool onCell = row >= 0 && static_cast<size_t>(row) < list->RowCount() && hit.iSubItem >= 0;
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return;
+    AppendMenuW(menu, MF_STRING | (onCell ? MF_ENABLED : MF_GRAYED), ID_EDIT_COPY, L"&Copy");
+    HWND owner = Host() && Host()->FrameWindow() ? Host()->FrameWindow() : Hwnd();
+    const auto chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                         screen.x, screen.y, 0, owner, nullptr));
+    DestroyMenu(menu);
+    if (chosen == ID_EDIT_COPY && onCell) CopyCell(which, row, hit.iSubItem);
+}
+
+bool CNSLookUpView::CopyCell(int which, int row, int column) {
+    const clientframe::CReportList* list = ReportList(which);
+    if (!list || row < 0 || static_cast<size_t>(row) >= list->RowCount() || column < 0) return false;
+    return fw::CopyTextToClipboard(Hwnd(), list->Cell(static_cast<size_t>(row), column));
 }

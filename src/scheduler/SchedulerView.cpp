@@ -43,19 +43,25 @@ void CSchedulerView::OnInitialUpdate() {
     Reload();
 }
 
-void CSchedulerView::LoadColumns() {
-    const bool maximized = FrameMaximized();
+void CSchedulerView::LoadColumns(bool reset) {
+    const bool maximized = TakeFrameState();
     if (auto* list = ReportList(1))
         list->SetColumnLayout(scheduler::kTaskManagerColumns,
                               Settings().GetString(kSection, clientframe::ColumnsKey(1, maximized),
                                                    scheduler::kTaskManagerDefaultWidths),
-                              true);
+                              reset);
     if (auto* list = ReportList(2))
         list->SetColumnLayout(scheduler::kTaskLogColumns,
                               Settings().GetString(kSection, clientframe::ColumnsKey(2, maximized),
                                                    scheduler::kTaskLogDefaultWidths),
-                              true);
+                              reset);
     m_columnsLoaded = true;
+}
+
+void CSchedulerView::OnMaximizedChanged(bool wasMaximized) {
+    if (!m_columnsLoaded) return;
+    SaveColumns(wasMaximized);
+    LoadColumns(false); // the same columns with other widths: the rows stay
 }
 
 void CSchedulerView::SaveColumns(bool maximized) {
@@ -264,7 +270,7 @@ void CSchedulerView::UpdateMenuPopup(HMENU popup) {
 
 LRESULT CSchedulerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY) {
-        SaveColumns(FrameMaximized());
+        SaveColumns(ColumnsMaximized());
         Settings().WriteInt(kSection, "Grid Lines", m_gridLines ? 1 : 0);
     }
     return CSDIView::WindowProc(message, wParam, lParam);

@@ -49,7 +49,8 @@ private:
     void ToggleSelectedTask();
     void ToggleScheduler();
     void SetGridLines(bool on);
-    void LoadColumns();
+    void LoadColumns(bool reset = true);
+    void OnMaximizedChanged(bool wasMaximized) override;
     void SaveColumns(bool maximized);
     [[nodiscard]] scheduler::SchedulerPaths Paths() const;
 

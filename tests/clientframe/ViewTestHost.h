@@ -5,6 +5,7 @@
 // minimal subclass of the view base that records the targets it is asked to query.
 #pragma once
 
+#include "app/WindowListView.h"
 #include "clientframe/ViewMessages.h"
 #include "clientframe/SDIView.h"
 #include "clientframe/core/ClientKinds.h"
@@ -118,12 +119,17 @@ public:
         if (!m_bars.Create(Hwnd(), m_kind)) return false;
         m_view = &view;
         if (!view.Create(*this, Hwnd(), 0xE900)) return false;
+        LayOut();
+        ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
+        return true;
+    }
+    // The bars across the top, the view below them, as the client frame lays them out.
+    void LayOut() {
+        if (!m_view || !m_view->Hwnd()) return;
         RECT rc;
         GetClientRect(Hwnd(), &rc);
         int top = m_bars.Layout(rc.right);
-        MoveWindow(view.Hwnd(), 0, top, rc.right, rc.bottom - top, TRUE);
-        ShowWindow(Hwnd(), SW_SHOWNOACTIVATE);
-        return true;
+        MoveWindow(m_view->Hwnd(), 0, top, rc.right, std::max<LONG>(0, rc.bottom - top), TRUE);
     }
 
     HWND FrameWindow() const override { return Hwnd(); }
@@ -164,21 +170,10 @@ public:
     void ReportMailCheck(bool started) override { mailChecks.push_back(started ? 1 : 0); }
     void ReportNewMail(const clientframe::NewMailReport& report) override { mailReports.push_back(report); }
     std::vector<std::string> NotifiedMail(bool) override { return notifiedMail; }
-    // Fills the list view as the main window does: every row of `windowListRows`, its item data the
-    // client's index.
+    // Fills the list view as the main window does, from `windowListRows`.
     int FillWindowList(HWND list) override {
         ++windowListFills;
-        SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-        int row = 0;
-        for (const auto& r : windowListRows) {
-            std::wstring text = fw::ToWide(r.text);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT | LVIF_PARAM;
-            item.iItem = row++;
-            item.pszText = text.data();
-            item.lParam = r.index;
-            SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-        }
+        FillWindowListControl(list, windowListRows);
         return activeClient;
     }
     void ActivateClient(int index) override { activatedClients.push_back(index); }
@@ -237,16 +232,12 @@ public:
     std::vector<int> mailChecks;                         // 1 mail check started, 0 ended
     std::vector<clientframe::NewMailReport> mailReports; // every mail check's report
     std::vector<std::string> notifiedMail;               // what the notified-mail list answers
-    struct ListRow {
-        std::string text;
-        int index = 0;
-    };
-    std::vector<ListRow> windowListRows; // what the main window lists for the Window List
-    int activeClient = 0;                // the active client's index it answers
-    int windowListFills = 0;             // every FillWindowList
-    std::vector<int> activatedClients;   // every client brought to the front, by index
-    std::vector<int> endedClients;       // every client ended, by index
-    std::vector<int> windowCommands;     // every window-menu command (32710 ... 32719)
+    std::vector<app::WindowListRow> windowListRows;      // what the main window lists for the Window List
+    int activeClient = 0;                                // the active client's index it answers
+    int windowListFills = 0;                             // every FillWindowList
+    std::vector<int> activatedClients;                   // every client brought to the front, by index
+    std::vector<int> endedClients;                       // every client ended, by index
+    std::vector<int> windowCommands;                     // every window-menu command (32710 ... 32719)
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -255,6 +246,7 @@ protected:
             commands.push_back(LOWORD(wParam));
             return 0;
         }
+        if (msg == WM_SIZE) LayOut();
         if (msg == WM_DESTROY) m_bars.Destroy();
         return Default(msg, wParam, lParam);
     }

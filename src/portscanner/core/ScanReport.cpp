@@ -1,5 +1,6 @@
 #include "portscanner/core/ScanReport.h"
 
+#include "clientframe/core/ColumnWidths.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -111,7 +112,8 @@ ScannerSettings LoadScannerSettings(const platform::ISettings& s) {
     v.gridLines = s.GetInt(kSection, "Grid Lines", 0) != 0;
     v.hostList = s.GetString(kSection, "Host List", "");
     v.queryList = s.GetString(kSection, "Query List", "");
-    v.columns = s.GetString(kSection, "Columns 1", kDefaultColumnWidths);
+    v.columns = s.GetString(kSection, clientframe::ColumnsKey(1, false), kDefaultColumnWidths);
+    v.columnsMaximized = s.GetString(kSection, clientframe::ColumnsKey(1, true), kDefaultColumnWidths);
     return v;
 }
 
@@ -125,7 +127,8 @@ bool SaveScannerSettings(platform::ISettings& s, const ScannerSettings& v) {
     ok &= s.WriteInt(kSection, "Grid Lines", v.gridLines ? 1 : 0);
     ok &= s.WriteString(kSection, "Host List", v.hostList);
     ok &= s.WriteString(kSection, "Query List", v.queryList);
-    ok &= s.WriteString(kSection, "Columns 1", v.columns);
+    ok &= s.WriteString(kSection, clientframe::ColumnsKey(1, false), v.columns);
+    ok &= s.WriteString(kSection, clientframe::ColumnsKey(1, true), v.columnsMaximized);
     return ok;
 }
 

@@ -106,7 +106,8 @@ struct ScannerSettings {
     bool gridLines = false;
     std::string hostList;
     std::string queryList;
-    std::string columns = kDefaultColumnWidths;
+    std::string columns = kDefaultColumnWidths;          // "Columns 1"
+    std::string columnsMaximized = kDefaultColumnWidths; // its set for a maximized frame
 };
 
 inline constexpr const char* kSection = "PortScanner";
