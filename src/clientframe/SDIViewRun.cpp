@@ -132,6 +132,7 @@ void CSDIView::Go() {
     if (m_host) m_host->SetFieldsEnabled(false);
     UpdateAddressLists(true);
     EnableOutput(false);
+    OnRunStarting();
 
     m_target = Target{};
     m_stopRequested = false;

@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
@@ -83,6 +84,41 @@ std::vector<std::string> SplitList(std::string_view list) {
         list.remove_prefix(semi + 1);
     }
     return items;
+}
+
+namespace {
+// The length a lead byte announces, or 0 for a byte that cannot begin a sequence of two or more.
+size_t AnnouncedLength(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return 2;
+    if (c >= 0xE0 && c <= 0xEF) return 3;
+    if (c >= 0xF0 && c <= 0xF4) return 4;
+    return 0;
+}
+} // namespace
+
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    const size_t n = AnnouncedLength(c);
+    if (n == 0 || s.size() - i < n) return 0;
+    uint32_t cp = c & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
+    for (size_t k = 1; k < n; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+bool Utf8SequenceCut(std::string_view s, size_t i) {
+    const size_t n = AnnouncedLength(static_cast<unsigned char>(s[i]));
+    if (n == 0 || s.size() - i >= n) return false;
+    for (size_t k = i + 1; k < s.size(); ++k)
+        if ((static_cast<unsigned char>(s[k]) & 0xC0) != 0x80) return false;
+    return true;
 }
 
 } // namespace platform

@@ -13,9 +13,15 @@ namespace platform {
 // the way a fixed buffer of maxBytes would cut it.
 [[nodiscard]] std::string FormatV(size_t maxBytes, const char* fmt, va_list args);
 [[nodiscard]] std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-[[nodiscard]] std::string FormatCapped(size_t maxBytes, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+[[nodiscard]] std::string FormatCapped(size_t maxBytes, const char* fmt, ...)
+    __attribute__((format(printf, 2, 3)));
 
 [[nodiscard]] std::string_view Trim(std::string_view s);
+// Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one (overlong
+// forms, UTF-16 surrogates and code points past U+10FFFF are not text). A sequence cut short by
+// the end of `s` is 0 too; Utf8SequenceCut says whether that is all that is wrong with it.
+[[nodiscard]] size_t Utf8SequenceLength(std::string_view s, size_t i);
+[[nodiscard]] bool Utf8SequenceCut(std::string_view s, size_t i);
 [[nodiscard]] std::string ToLowerAscii(std::string_view s);
 [[nodiscard]] bool EqualsNoCase(std::string_view a, std::string_view b);
 

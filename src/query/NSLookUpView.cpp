@@ -125,8 +125,8 @@ void CNSLookUpView::OnEndQuery() {
                 platform::Format("- The zone transfer ended before its closing SOA record (%u records)\r\n",
                                  m_zone->Records()));
         else if (StopRequested())
-            ShowText(bytes > 0 ? platform::Format("- Stopped after %llu bytes, before the reply was complete\r\n",
-                                                  bytes)
+            ShowText(bytes > 0 ? platform::Format(
+                                     "- Stopped after %llu bytes, before the reply was complete\r\n", bytes)
                                : std::string("- Stopped before the server replied\r\n"));
         else if (QueryEndExplained()) {
         } else if (bytes > 0)
@@ -233,7 +233,10 @@ bool CNSLookUpView::ResultsTakeSessionText() const {
 
 void CNSLookUpView::ShowText(std::string_view text) {
     if (text.empty()) return;
-    if (dns::DelimitedOutputFor(OutputType()) == dns::DelimitedOutput::None)
+    const bool textFile = dns::DelimitedOutputFor(OutputType()) == dns::DelimitedOutput::None;
+    if (m_zone)
+        ShowParsedText(text, textFile); // a transfer's records: all of them, however many
+    else if (textFile)
         ShowReceivedText(text); // the pane and a "Text File" results file
     else
         AppendOutput(text);

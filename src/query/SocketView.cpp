@@ -73,8 +73,12 @@ bool CSocketView::IsUnattended() const {
 
 void CSocketView::Go() {
     if (IsRunning()) return;
-    OpenResultsFile();
     CSDIView::Go();
+}
+
+void CSocketView::OnRunStarting() {
+    // After the pane was cleared: a file that cannot be created or written is said where it shows.
+    OpenResultsFile();
 }
 
 void CSocketView::Stop() {
@@ -87,9 +91,12 @@ void CSocketView::BeginQuery() {
     m_session.Begin(IsUnattended() ? m_idleLimitSeconds * 1000u : 0, GetTickCount());
     m_bytesReceived = 0;
     m_replyCapped = false;
+    m_parsedShown = 0;
+    m_parsedCapped = false;
     m_queryConnected = false;
     m_queryEndExplained = false;
     m_splitter.Reset();
+    m_paneDecoder.Reset();
     m_paneBreaker.Reset();
     m_work[0] = '\0';
 
@@ -141,6 +148,7 @@ void CSocketView::OnHostByName(const hostent* host, int error) {
 }
 
 void CSocketView::OnEndQuery() {
+    if (std::string rest = m_paneDecoder.Finish(); !rest.empty()) AppendOutput(m_paneBreaker.Feed(rest));
     StopIdleTimer();
     m_session.End();
 }
@@ -295,7 +303,7 @@ void CSocketView::ShowReceivedText(std::string_view text) {
     if (m_replyCapped || text.empty()) return;
     size_t room = ReplyTextRoom(m_bytesReceived, text.size());
     std::string_view shown = text.substr(0, room);
-    AppendOutput(m_paneBreaker.Feed(shown));
+    AppendOutput(m_paneBreaker.Feed(m_paneDecoder.Feed(shown)));
     WriteResults(shown);
     m_bytesReceived = AddReceived(m_bytesReceived, shown.size());
     m_receivedUnshown = true; // the status bar follows once per socket event, not per chunk
@@ -306,6 +314,27 @@ void CSocketView::ShowReceivedText(std::string_view text) {
         WriteResults(notice);
         FinishQuery();
     }
+}
+
+void CSocketView::ShowParsedText(std::string_view text, bool toResults) {
+    if (text.empty()) return;
+    if (toResults) WriteResults(text);
+    m_bytesReceived = AddReceived(m_bytesReceived, text.size());
+    m_receivedUnshown = true;
+    if (m_parsedCapped) return;
+    const size_t room = ReplyTextRoom(m_parsedShown, text.size());
+    if (room == text.size()) {
+        AppendOutput(m_paneBreaker.Feed(text));
+        m_parsedShown += text.size();
+        return;
+    }
+    // The pane stops at a line end, then says once where the rest is.
+    const size_t lineEnd = text.substr(0, room).rfind('\n');
+    const size_t shown = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+    AppendOutput(m_paneBreaker.Feed(text.substr(0, shown)));
+    m_parsedShown += shown;
+    m_parsedCapped = true;
+    AppendOutput(ParsedTextCappedText(toResults && m_results.IsOpen()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,22 +351,37 @@ void CSocketView::OpenResultsFile() {
     }
     m_resultsHasText = false;
     m_resultsLineOpen = false;
+    m_resultsWriteFailed = false;
     ReadAddressBar();
-    WriteFileHeader(reinterpret_cast<HANDLE>(m_results.NativeHandle()),
-                    OutputType().empty() ? "Text File" : OutputType());
+    if (!WriteFileHeader(reinterpret_cast<HANDLE>(m_results.NativeHandle()),
+                         OutputType().empty() ? "Text File" : OutputType())) {
+        // A file without its header would be taken for a results file of another kind.
+        ResultsWriteFailed();
+        m_results.Abandon();
+    }
 }
 
 void CSocketView::WriteResults(std::string_view text) {
     if (!m_results.IsOpen() || text.empty()) return;
     m_resultsHasText = true;
     m_resultsLineOpen = text.back() != '\n';
-    if (!m_results.Write(text)) VX_TRACE("CSocketView::WriteResults() (#%d: Internal Error)", __LINE__);
+    if (!m_results.Write(text)) ResultsWriteFailed();
+}
+
+void CSocketView::ResultsWriteFailed() {
+    if (m_resultsWriteFailed) return;
+    // Said at once, where the user is looking: the run goes on, and its end keeps the earlier
+    // file rather than putting a cut one in its place.
+    m_resultsWriteFailed = true;
+    VX_TRACE("CSocketView::ResultsWriteFailed() (#%d: cannot write %s)", __LINE__, m_results.Path().c_str());
+    AppendOutput("\r\nCannot write to the file " + m_results.Path() + "; the earlier file is kept\r\n");
 }
 
 void CSocketView::CloseResultsFile() {
     if (!m_results.IsOpen()) return;
     // A write that failed keeps the earlier results file rather than putting a cut one in its place.
-    if (!m_results.Commit()) ShowError(clientframe::CannotCreateFileText(m_results.Path()));
+    if (!m_results.Commit() && !m_resultsWriteFailed)
+        ShowError(clientframe::CannotCreateFileText(m_results.Path()));
 }
 
 void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "clientframe/SDIView.h"
+#include "framework/Utf.h"
 #include "framework/WindowSocket.h"
 #include "platform/FileSystem.h"
 #include "query/core/QuerySession.h"
@@ -40,6 +41,7 @@ protected:
     // Opens the results file when the task names one (writing the client's header into it), then
     // runs the view base's Go.
     void Go() override;
+    void OnRunStarting() override;
     // Ends the query; when the whole run is over, closes the results file.
     void Stop() override;
     void OnHostByName(const hostent* host, int error) override;
@@ -112,6 +114,10 @@ protected:
     // Text for the output pane that also goes to the results file (the reply itself, and lines
     // that say why a query ended without one). Counts it and shows "Receiving data: N bytes".
     void ShowReceivedText(std::string_view text);
+    // Text the client made from replies it parsed (a zone transfer's records), which is data
+    // however long, not a flood: all of it goes to the results file when `toResults`, the pane
+    // shows whole lines up to the pane's limit of this query and then says where the rest went.
+    void ShowParsedText(std::string_view text, bool toResults);
     // Only into the results file, when one is open.
     void WriteResults(std::string_view text);
     // A session text (not reply data) into the results file, when that file takes such texts.
@@ -186,6 +192,8 @@ private:
     uint64_t m_bytesReceived = 0;
     uint32_t m_receiveCount = 0;
     bool m_replyCapped = false;
+    uint64_t m_parsedShown = 0; // bytes of parsed text in the pane this query
+    bool m_parsedCapped = false;
     bool m_queryConnected = false;
     bool m_queryEndExplained = false;
     bool m_receivedUnshown = false; // text arrived since the status bar last showed the count
@@ -193,6 +201,7 @@ private:
     bool m_protocolChoice = false;
     bool m_sessionHeader = true;
     LineSplitter m_splitter;
+    PaneTextDecoder m_paneDecoder{fw::AnsiToUtf8}; // the pane's view of bytes that are not UTF-8
     PaneLineBreaker m_paneBreaker;
     bool m_idleTimer = false;
     uint32_t m_idleLimitSeconds = kUnattendedIdleSeconds;
@@ -200,8 +209,10 @@ private:
     // The results file of the run: written to a temporary file beside the target and renamed over
     // it when the run ends, so an earlier results file survives a run that never finishes.
     platform::ReplacementFile m_results;
-    bool m_resultsHasText = false;  // anything after the header
-    bool m_resultsLineOpen = false; // the last line written has no line end yet
+    bool m_resultsHasText = false;     // anything after the header
+    bool m_resultsLineOpen = false;    // the last line written has no line end yet
+    bool m_resultsWriteFailed = false; // said in the pane; the earlier file is kept
+    void ResultsWriteFailed();
 };
 
 } // namespace query

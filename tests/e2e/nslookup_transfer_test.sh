@@ -33,5 +33,15 @@ SERVER=$DNS lookup axfr_list.txt vantorix.test "AXFR - Transfer of an entire zon
   "Output Type=Semicolon Delimited File"
 check "AXFR as semicolon lines: every record" test "$(answer axfr_list.txt | grep -c ';')" = 59
 
+# A transfer longer than the pane shows: the pane's limit guards against floods, and a zone's
+# records are data, so every one reaches the results file and the transfer ends at its SOA.
+SERVER=$DNS lookup axfr_large.txt large.test "AXFR - Transfer of an entire zone"
+out=$(body axfr_large.txt)
+check "a 1.3 MB transfer ended (rc $RUN_RC)" test "$RUN_RC" = 0
+check "every one of its 6000 TXT records is in the results file" \
+  test "$(grep -c '^    t[0-9]*\.large\.test, TXT, "x\{200\}"$' <<<"$out")" = 6000
+check "and the transfer's total" grep -qx 'Received a total of 6004 records' <<<"$out"
+check "nothing says the rest was not read" test -z "$(grep 'the rest was not read' <<<"$out")"
+
 [ -n "${KEEP_RESULTS:-}" ] && cp "$VX_DIR"/*.txt "$KEEP_RESULTS"/
 vx_done

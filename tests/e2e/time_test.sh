@@ -6,7 +6,7 @@
 # time_bad_test.sh.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/query_lib.sh"
-peer_start ntp time || exit 1
+peer_start ntp time finger || exit 1
 . "$(dirname "$0")/time_lib.sh"
 
 vx_reg_reset
@@ -39,6 +39,23 @@ for proto in TCP UDP; do
   sent=$(grep "daytime ${proto,,} " "$PEER_TIME_LOG" | tail -n1 | sed -E "s/.* sent '(.*)\\\\r\\\\n'$/\\1/")
   check "Daytime/$proto text is the server's ($sent)" test "$(body "$f" | sed -n '6,$p')" = "$sent"
   check "Daytime/$proto never sets the clock" test "$(body "$f" | sed -n 4p)" = "Synchronize Local Clock: No"
+done
+
+# ---- The same against inetd's built-in services, a server that is not ours -----------------------
+# Over TCP only: openbsd-inetd's datagram services drop every request from a loopback address (a
+# guard against spoofed loops), so over UDP they never answer a test.
+for proto in TCP; do
+  f=inetd_time_${proto}.txt
+  run_to_file "$f" "Client=Time?Server=$PEER_FINGER_ADDR?Service=Time?Protocol=$proto"
+  check "inetd Time/$proto run ended (rc $RUN_RC)" test "$RUN_RC" = 0
+  check "inetd Time/$proto delta within a second ($(body "$f" | grep ^Delta))" \
+    grep -Eq '^Delta \(Running (fast|slow)\): 0 days, 00:00:0[01]$' <(body "$f")
+  check "inetd Time/$proto server time is now" server_time_is_now "$f"
+  f=inetd_daytime_${proto}.txt
+  run_to_file "$f" "Client=Time?Server=$PEER_FINGER_ADDR?Service=Daytime?Protocol=$proto"
+  check "inetd Daytime/$proto run ended (rc $RUN_RC)" test "$RUN_RC" = 0
+  check "inetd Daytime/$proto text is inetd's date line ($(body "$f" | sed -n 6p))" \
+    grep -Eq '^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}$' <(body "$f" | sed -n 6p)
 done
 
 # ---- SNTP against chrony, asked for TCP: it goes over UDP all the same --------------------------

@@ -85,12 +85,43 @@ check "flood: run ended (rc $RUN_RC, $((SECONDS - start)) s)" test "$RUN_RC" = 0
 check "flood: the reply was cut and said so" \
   grep -q "^The reply exceeds 1048576 bytes; the rest was not read, query ended$" <(body w_flood.txt)
 check "flood: the file holds no more than the limit" test "$(stat -c %s "$VX_DIR/w_flood.txt")" -lt 1100000
+# A results file on a full disk: the pane says so at once, and the earlier file stays as it was
+# instead of a cut or empty one. The disk is a small file system of this test's own, filled up.
+full=$VX_DIR/full
+mkdir -p "$full"
+if check "a small file system for the full disk" mount -t tmpfs -o size=64k tmpfs "$full"; then
+  printf 'earlier results\r\n' >"$full/w_full.txt"
+  dd if=/dev/zero of="$full/filler" bs=4k >/dev/null 2>&1 # until the disk is full
+  vx_start "Client=WhoIs?Server=$gtld?Query=!latin1?Smart WhoIs=FALSE?Activate?Output File=$(vx_winpath 'full\w_full.txt')"
+  full_main=$VX_LAST_PID
+  full_reported() { grep -q "^Cannot write to the file .*w_full.txt; the earlier file is kept$" <<<"$(pane "WhoIs - $gtld")"; }
+  check "a failed write is said in the pane" vx_until 30 full_reported
+  full_ended() { grep -q "^enabled" <<<"$(vx_driver button "WhoIs - $gtld" 33200)"; }
+  check "the run ends (Go is enabled again)" vx_until 30 full_ended
+  check "the reply is still shown" grep -q "^Name: Müller, José$" <<<"$(pane "WhoIs - $gtld")"
+  check "the earlier results file is kept" test "$(cat "$full/w_full.txt")" = $'earlier results\r'
+  check "and no temporary file is left" test ! -e "$full/w_full.txt.tmp"
+  vx_driver close VantorixWnd >/dev/null 2>&1
+  vx_wait_exit "$full_main" 30
+  umount "$full"
+fi
 # This run only waits for the silence limit: 1 s.
 vx_reg_dword WhoIs "Unattended Time-out" 1
 run_to_file w_silent.txt "Client=WhoIs?Server=$gtld?Query=!silent?Smart WhoIs=FALSE"
 vx_reg_dword WhoIs "Unattended Time-out" 3
 check "silence: run ended (rc $RUN_RC)" test "$RUN_RC" = 0
 check "silence: reported" grep -q "^No reply from $gtld:43 within 1 seconds, query ended$" <(body w_silent.txt)
+
+# A reply in Latin-1: the pane shows its letters through the system's code page (not as
+# replacement characters), and the results file keeps the bytes as they came.
+vx_start "Client=WhoIs?Server=$gtld?Query=!latin1?Smart WhoIs=FALSE?Activate?Output File=$(vx_winpath w_latin1.txt)"
+latin_main=$VX_LAST_PID
+latin_shown() { grep -q "^Name: Müller, José$" <<<"$(pane "WhoIs - $gtld")"; }
+check "a Latin-1 reply shows its letters in the pane" vx_until 20 latin_shown
+latin_saved() { LC_ALL=C grep -q $'^Name: M\xfcller, Jos\xe9\r$' "$VX_DIR/w_latin1.txt" 2>/dev/null; }
+check "and its bytes are in the results file as received" vx_until 20 latin_saved
+vx_driver close VantorixWnd >/dev/null 2>&1
+vx_wait_exit "$latin_main" 30
 
 # Interactive: the host box shows the chosen server; Get Server List; Add to Smart List.
 vx_start "Client=WhoIs?Query=vantorix.de"

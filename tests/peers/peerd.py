@@ -446,6 +446,9 @@ def cmd_whois(args):
             try:
                 if query == "!binary":
                     sock.sendall(bytes(range(256)) + b"\r\n")
+                elif query == "!latin1":
+                    # An old registry's reply in Latin-1, not UTF-8.
+                    sock.sendall(b"% Latin-1 reply\r\nName: M\xfcller, Jos\xe9\r\n")
                 elif query == "!flood":
                     block = b"x" * 65536
                     for _ in range(160):  # 10 MiB without a line end

@@ -32,6 +32,8 @@
 #           peer's folder with a .plan and a .project), so peers of several runs or lanes never
 #           share or remove one another's user; PEER_FINGER_REQUESTS receives every
 #           request line exactly as sent, CR LF included (the start-up probe is not in it).
+#           The same inetd serves its built-in time and daytime services on PEER_FINGER_ADDR:
+#           a Time peer that is not ours (over TCP: its UDP services ignore loopback senders).
 #   qotd    Quote of the Day over TCP and UDP on PEER_QOTD_ADDR=127.0.0.17 port PEER_QOTD_PORT=17
 #           (quotes from fortune); on PEER_QOTD_SILENT_ADDR=127.0.0.18 the same port accepts TCP
 #           connections and swallows UDP datagrams but never answers. PEER_QOTD_LOG.
@@ -254,6 +256,14 @@ _peer_start_dns() {
     _peer_alias "$a" || return 1
   done
   cp "$PEERS_ROOT/dns/vantorix.test.zone" "$PEERS_ROOT/dns/127.in-addr.arpa.zone" "$d/"
+  # A zone whose transfer, as text, is longer than the pane shows: 6,000 TXT records of 200
+  # letters each.
+  {
+    printf '$TTL 3600\n@ IN SOA ns1.large.test. hostmaster.large.test. 1 3600 900 604800 3600\n'
+    printf '  IN NS ns1.large.test.\nns1 IN A 127.0.0.53\n'
+    awk 'BEGIN { pad = sprintf("%200s", ""); gsub(/ /, "x", pad)
+                 for (i = 1; i <= 6000; i++) printf "t%d IN TXT \"%s\"\n", i, pad }'
+  } >"$d/large.test.zone"
   cat >"$d/named.conf" <<EOF
 // Authoritative-only test server: it answers for its own zones and asks nobody anything.
 options {
@@ -289,6 +299,7 @@ view "many-answers" {
   transfer-format many-answers;
   zone "$PEER_DNS_ZONE" { type primary; file "vantorix.test.zone"; };
   zone "$PEER_DNS_REVERSE_ZONE" { type primary; file "127.in-addr.arpa.zone"; };
+  zone "large.test" { type primary; file "large.test.zone"; };
 };
 view "one-answer" {
   match-destinations { $PEER_DNS_ONE_ADDR; };
@@ -380,6 +391,12 @@ _peer_start_finger() {
   local wrap="$PEER_PYTHON $PEER_DIR/peerd.py finger-wrap --log $PEER_FINGER_REQUESTS --user nobody"
   echo "$PEER_FINGER_ADDR:$PEER_FINGER_PORT stream tcp nowait.5000 root $PEER_PYTHON" \
     "$wrap -- /usr/sbin/in.fingerd" >"$d/inetd.conf"
+  # inetd's own time and daytime services beside it: a second, independent Time peer. Stream
+  # only: its datagram services drop requests from loopback addresses.
+  local service
+  for service in time daytime; do
+    printf '%s:%s stream tcp nowait root internal\n' "$PEER_FINGER_ADDR" "$service" >>"$d/inetd.conf"
+  done
   PEER_FINGER_LOG=$d/inetd.log
   # openbsd-inetd always writes /run/inetd.pid: give it a /run of its own; and the test user
   # through a passwd file seen by it and in.fingerd alone.

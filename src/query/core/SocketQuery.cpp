@@ -142,6 +142,52 @@ std::string PaneLineBreaker::Feed(std::string_view text) {
     return out;
 }
 
+std::string PaneTextDecoder::Feed(std::string_view bytes) {
+    std::string text = m_carry;
+    text.append(bytes);
+    m_carry.clear();
+    std::string out;
+    out.reserve(text.size());
+    size_t legacyStart = std::string_view::npos; // start of the bytes waiting for `legacy`
+    auto flushLegacy = [&](size_t end) {
+        if (legacyStart == std::string_view::npos) return;
+        std::string_view run = std::string_view(text).substr(legacyStart, end - legacyStart);
+        out += m_legacy ? m_legacy(run) : std::string(run);
+        legacyStart = std::string_view::npos;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = platform::Utf8SequenceLength(text, i);
+        if (n > 0) {
+            flushLegacy(i);
+            out.append(text, i, n);
+            i += n;
+        } else if (platform::Utf8SequenceCut(text, i)) {
+            flushLegacy(i);
+            m_carry = text.substr(i);
+            break;
+        } else {
+            if (legacyStart == std::string_view::npos) legacyStart = i;
+            ++i;
+        }
+    }
+    flushLegacy(text.size() - m_carry.size());
+    return out;
+}
+
+std::string PaneTextDecoder::Finish() {
+    if (m_carry.empty()) return {};
+    std::string rest = std::move(m_carry);
+    m_carry.clear();
+    return m_legacy ? m_legacy(rest) : rest;
+}
+
+std::string ParsedTextCappedText(bool resultsFileTakesIt) {
+    return platform::Format("The pane shows the first %llu bytes; %s\r\n",
+                            static_cast<unsigned long long>(kMaxReplyTextBytes),
+                            resultsFileTakesIt ? "the rest goes to the results file only"
+                                               : "the rest is not shown (an Output File keeps it all)");
+}
+
 uint32_t IdleLimitSeconds(int setting) {
     if (setting < 1 || setting > 3600) return kUnattendedIdleSeconds;
     return static_cast<uint32_t>(setting);

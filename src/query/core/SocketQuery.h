@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -127,9 +128,30 @@ private:
     size_t m_run = 0;            // bytes since the last space, tab or line end
     unsigned m_sequenceLeft = 0; // continuation bytes the last lead byte still announces
 };
+// Turns received text into what the pane shows. Valid UTF-8 is shown as it is; a byte that is not
+// part of a valid sequence (a Latin-1 WhoIs or Finger reply) is shown through `legacy`, the
+// system's single-byte conversion, rather than as U+FFFD. A sequence cut by the end of a chunk
+// waits for the next chunk; Finish hands over what is left at the end of the query. Only the pane
+// needs this: the results file keeps the bytes as received.
+class PaneTextDecoder {
+public:
+    using Legacy = std::function<std::string(std::string_view)>;
+    explicit PaneTextDecoder(Legacy legacy) : m_legacy(std::move(legacy)) {}
+    [[nodiscard]] std::string Feed(std::string_view bytes);
+    [[nodiscard]] std::string Finish();
+    void Reset() { m_carry.clear(); }
+
+private:
+    Legacy m_legacy;
+    std::string m_carry; // the start of a sequence cut by the end of the last chunk (at most 3 bytes)
+};
+
 // How much of `text` still fits when `shown` bytes of this query's text are out already.
 [[nodiscard]] size_t ReplyTextRoom(uint64_t shown, size_t textSize);
 // "\r\nThe reply exceeds N bytes; the rest was not read, query ended\r\n".
 [[nodiscard]] std::string ReplyTooLongText();
+// The line after the pane's share of parsed text (a long zone transfer), whose reading goes on:
+// where the rest went, depending on whether a results file takes it.
+[[nodiscard]] std::string ParsedTextCappedText(bool resultsFileTakesIt);
 
 } // namespace query

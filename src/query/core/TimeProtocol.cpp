@@ -8,39 +8,10 @@
 namespace query {
 namespace {
 
-// Length of the UTF-8 sequence starting at s[i], or 0 when the bytes there are not one.
-size_t Utf8SequenceLength(std::span<const uint8_t> s, size_t i) {
-    const uint8_t c = s[i];
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (s.size() - i < n) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are not text.
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 bool IsUtf8(std::span<const uint8_t> s) {
     for (size_t i = 0; i < s.size();) {
-        const size_t n = Utf8SequenceLength(s, i);
+        const size_t n = platform::Utf8SequenceLength(
+            std::string_view(reinterpret_cast<const char*>(s.data()), s.size()), i);
         if (n == 0) return false;
         i += n;
     }

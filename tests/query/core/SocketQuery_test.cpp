@@ -222,3 +222,53 @@ TEST(SocketQuery, PaneLineBreaker) {
 }
 
 } // namespace
+
+namespace {
+
+// The stand-in for the system's single-byte conversion marks what it was given.
+std::string Marked(std::string_view bytes) {
+    return "<" + std::string(bytes) + ">";
+}
+
+TEST(SocketQuery, PaneTextDecoder) {
+    const std::string euro = "\xE2\x82\xAC";
+    const struct {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::string text; // after Finish
+    } cases[] = {
+        {"ASCII as it is", {"plain\r\n"}, "plain\r\n"},
+        {"UTF-8 as it is", {"M\xC3\xBCller " + euro}, "M\xC3\xBCller " + euro},
+        {"a Latin-1 byte goes to the system's conversion", {"M\xFCller\r\n"}, "M<\xFC>ller\r\n"},
+        {"a run of them in one piece", {"\xE9\xE8\xE0!"}, "<\xE9\xE8\xE0>!"},
+        {"a sequence cut between chunks waits for its end",
+         {"a\xE2\x82", "\xAC"
+                       "b"},
+         "a" + euro + "b"},
+        {"a sequence cut in three", {"\xE2", "\x82", "\xAC"}, euro},
+        {"a lead byte followed by no continuation", {"\xC3(", "x"}, "<\xC3>(x"},
+        {"a cut sequence at the end of the query", {"ab\xE2\x82"}, "ab<\xE2\x82>"},
+        {"overlong forms are not UTF-8", {"\xC0\xAF"}, "<\xC0\xAF>"},
+        {"surrogates are not UTF-8", {"\xED\xA0\x80"}, "<\xED\xA0\x80>"},
+        {"past U+10FFFF is not UTF-8", {"\xF4\x90\x80\x80"}, "<\xF4\x90\x80\x80>"},
+        {"a stray continuation byte", {"a\x80z"}, "a<\x80>z"},
+    };
+    for (const auto& c : cases) {
+        query::PaneTextDecoder d(Marked);
+        std::string text;
+        for (const auto& chunk : c.chunks)
+            text += d.Feed(chunk);
+        text += d.Finish();
+        EXPECT_EQ(text, c.text) << c.name;
+    }
+}
+
+TEST(SocketQuery, PaneTextDecoderResetForgetsACutSequence) {
+    query::PaneTextDecoder d(Marked);
+    EXPECT_EQ(d.Feed("a\xE2\x82"), "a");
+    d.Reset();
+    EXPECT_EQ(d.Feed("\xAC"), "<\xAC>");
+    EXPECT_EQ(d.Finish(), "");
+}
+
+} // namespace
