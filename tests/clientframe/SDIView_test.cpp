@@ -140,54 +140,53 @@ TEST_F(ViewTest, StopDuringMultiTargetRunEndsAfterCurrentTarget) {
     ASSERT_TRUE(RunToEnd());
 }
 
-TEST_F(ViewTest, QuitClientClosesTheClientWhenTheRunEnds) {
-    Open(kPing, 0, false, "Quit Client");
-    // Stop while idle is no end of a run: the client stays.
-    frame->Command(kStop);
-    PumpFor(100);
-    EXPECT_FALSE((frame->closeRequests > 0));
-
-    frame->Type(2001, "10.0.0.1-10.0.0.3");
-    frame->Command(kGo);
-    PumpFor(100);
-    EXPECT_FALSE((frame->closeRequests > 0)) << "closed while the run goes on";
-    frame->Command(kStop);
-    ASSERT_TRUE(RunToEnd());
-    PumpFor(50);
-    EXPECT_TRUE((frame->closeRequests > 0));
-    EXPECT_EQ(frame->quitRequests, 0);
-}
-
-TEST_F(ViewTest, RunWithoutTargetsEndsAtOnceAndStillQuits) {
+// Quit Client closes the client and Quit Vantorix ends the program once a run ends, however it
+// ends; neither acts while the run goes on, and a client without them stays.
+TEST_F(ViewTest, QuitKeysActWhenTheRunEnds) {
+    const struct {
+        const char* name;
+        const char* keys;
+        const char* targets;
+        bool stopped; // the targets never finish: the run ends by Stop
+        bool closes;
+        bool quits;
+    } cases[] = {
+        {"Quit Client, run ended by Stop", "Quit Client", "10.0.0.1-10.0.0.3", true, true, false},
+        {"Quit Client, a range without targets ends at once", "Quit Client=TRUE", "10.0.0.9-10.0.0.1", false,
+         true, false},
+        // Quit Vantorix ends everything; the client need not close itself.
+        {"Quit Vantorix", "Quit Vantorix?Quit Client", "10.0.0.1", false, false, true},
+        {"no quit key", "Quit Client=FALSE", "h1,h2", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.reset();
+        Open(kPing, 0, !c.stopped, c.keys);
+        // Stop while idle is no end of a run: the client stays.
+        frame->Command(kStop);
+        frame->Type(2001, c.targets);
+        frame->Command(kGo);
+        if (c.stopped) {
+            PumpFor(100);
+            EXPECT_EQ(frame->closeRequests, 0) << "closed while the run goes on";
+            frame->Command(kStop);
+        }
+        ASSERT_TRUE(RunToEnd());
+        if (c.closes || c.quits)
+            EXPECT_TRUE(PumpUntil([&] { return frame->closeRequests > 0 || frame->quitRequests > 0; }, 2000));
+        else
+            PumpFor(50);
+        EXPECT_EQ(frame->closeRequests > 0, c.closes);
+        EXPECT_EQ(frame->quitRequests > 0, c.quits);
+    }
+    // The run without targets visited none and still reported its start and end.
+    frame.reset();
     Open(kPing, 0, true, "Quit Client=TRUE");
     frame->Type(2001, "10.0.0.9-10.0.0.1");
     frame->Command(kGo);
     ASSERT_TRUE(RunToEnd());
-    PumpFor(50);
     EXPECT_TRUE(view->visits.empty());
     EXPECT_EQ(frame->busy, (std::vector<int>{1, 0}));
-    EXPECT_TRUE((frame->closeRequests > 0));
-}
-
-TEST_F(ViewTest, QuitVantorixEndsTheMainThreadsLoop) {
-    Open(kPing, 0, true, "Quit Vantorix?Quit Client");
-    frame->Type(2001, "10.0.0.1");
-    frame->Command(kGo);
-    ASSERT_TRUE(RunToEnd());
-    PumpFor(50);
-    EXPECT_GT(frame->quitRequests, 0);
-    EXPECT_FALSE((frame->closeRequests > 0))
-        << "Quit Vantorix ends everything; the client need not close itself";
-}
-
-TEST_F(ViewTest, ClientWithoutQuitKeysStaysAfterItsRun) {
-    Open(kPing, 0, true, "Quit Client=FALSE");
-    frame->Type(2001, "h1,h2");
-    frame->Command(kGo);
-    ASSERT_TRUE(RunToEnd());
-    PumpFor(50);
-    EXPECT_FALSE((frame->closeRequests > 0));
-    EXPECT_EQ(frame->quitRequests, 0);
 }
 
 TEST_F(ViewTest, TaskParametersOfTheCommandLine) {

@@ -25,8 +25,8 @@ check "Ping window from the command line" wait_frames "Ping - 127.0.0.1"
 vx_run 20 'Client=Finger?Address=local host'
 check "quoted second start opens a Finger window in the first process" \
   wait_frames "$(printf 'Finger - local host\nPing - 127.0.0.1')"
+# The hand-over is a sent message: when the second start has ended, the first has handled it.
 vx_run 20 'Client=ping?Address=x'
-sleep 1
 check "Client=ping opens nothing" wait_frames "$(printf 'Finger - local host\nPing - 127.0.0.1')"
 
 # Transform Ping -> TraceRoute (33002): same window, new kind.

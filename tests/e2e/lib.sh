@@ -131,11 +131,33 @@ vx_wait_exit() { # PID SECONDS: waits for the process; its exit code goes to VX_
 
 # The titles of the open client frames, sorted, one a line.
 frames() { vx_driver list VantorixFrame | tr -d '\r' | sort; }
+# frame_title KIND: the title of the open frame of that kind (its name, maybe " - " and more).
+frame_title() { vx_driver list VantorixFrame | tr -d '\r' | grep -E "^$1( - .*)?\$" | head -n1; }
 # The text of the first rich edit / status bar inside the window titled $1, without CRs.
 pane() { vx_driver text "$1" RICHEDIT50W | tr -d '\r'; }
 status() { vx_driver text "$1" msctls_statusbar32 | tr -d '\r'; }
 # The result rows of the PortScanner's semicolon-delimited results file NAME, without CRs.
 scan_rows() { sed -n '/^Address;Host;Port;Protocol;Service;Data;/,$p' "$VX_DIR/$1" | tail -n +2 | tr -d '\r'; }
+
+# icmp_command CLIENT OUT TYPE KEYS...: the command line of an unattended Ping or TraceRoute run
+# with the given extra keys that writes results file OUT (a name in the program directory).
+icmp_command() {
+  local client=$1 out=$2 type=$3; shift 3
+  local keys
+  keys=$(IFS='?'; echo "$*")
+  echo "Client=$client?$keys?Output File=$(vx_winpath "$out")?Output Type=$type?Activate?Quit Vantorix"
+}
+# ping_launch COMMAND-LINE: how a script starts a Ping run and waits for its end (here: in this
+# session, for up to 120 s); a script that runs the program elsewhere defines its own.
+ping_launch() { vx_run 120 "$1"; }
+# ping_run OUT TYPE KEYS...: one unattended Ping into OUT, its exit code checked.
+ping_run() {
+  ping_launch "$(icmp_command Ping "$@")"
+  local rc=$?
+  check "the run writing $1 ends with 0 (rc $rc)" test "$rc" = 0
+}
+# icmp_rows NAME: the lines of an ICMP results file after its parameter lines, without CRs.
+icmp_rows() { tr -d '\r' <"$VX_DIR/$1" | sed -n '/^Mode: /,$p' | sed 1,2d; }
 
 # check DESCRIPTION COMMAND... and check_done, shared with the peers' self-test.
 . "$VX_ROOT/tests/check.sh"

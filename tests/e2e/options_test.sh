@@ -10,7 +10,6 @@ mkdir -p "$out"
 rm -f "$out"/*.bmp "$out"/*.png
 
 dlg="Vantorix Options"
-frame_title() { vx_driver list VantorixFrame | tr -d '\r' | grep -E "^$1( - .*)?\$" | head -n1; }
 read_ctl() { vx_driver read "$dlg" "$1" | tr -d '\r'; }
 is() { test "$("${@:2}" | tr -d '\r')" = "$1"; } # is WANTED COMMAND...: the command prints WANTED
 focus_id() { vx_driver focus "$dlg" | tr -d '\r' | cut -d' ' -f1; }

@@ -6,16 +6,6 @@
 
 vx_reg_reset
 
-# Runs one unattended Ping with the given extra keys into OUT (a file name in the program directory).
-ping_run() { # OUT TYPE KEYS...
-  local out=$1 type=$2; shift 2
-  local keys
-  keys=$(IFS='?'; echo "$*")
-  vx_run 120 "Client=Ping?$keys?Output File=$(vx_winpath "$out")?Output Type=$type?Activate?Quit Vantorix"
-  local rc=$?
-  check "the run writing $out ends with 0 (rc $rc)" test "$rc" = 0
-}
-
 # The file with its date line and every time masked, CR LF kept visible as "$".
 masked() {
   sed -E -e '1s/^# .*: (Ping|TraceRoute)\r$/# DATE: \1\r/' \

@@ -8,8 +8,6 @@ out=$(cd "$VX_BIN/.." && pwd)/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.bmp "$out"/*.png
 
-# frame_title KIND: the title of the open frame of that kind.
-frame_title() { vx_driver list VantorixFrame | tr -d '\r' | grep -E "^$1( - .*)?\$" | head -n1; }
 has_frame() { [ -n "$(frame_title "$1")" ]; }
 
 vx_reg_reset

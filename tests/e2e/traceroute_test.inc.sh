@@ -3,17 +3,14 @@
 vx_reg_reset
 
 trace() { # OUT TYPE KEYS...: an unattended trace with a run-end results file
-  local out=$1 type=$2; shift 2
-  local keys
-  keys=$(IFS='?'; echo "$*")
   vx_reg_reset # each run from the defaults: a run keeps its parameters for the next
-  vx_start "Client=TraceRoute?$keys?Output File=$(vx_winpath "$out")?Output Type=$type?Activate?Quit Vantorix"
+  vx_start "$(icmp_command TraceRoute "$@")"
   vx_wait_exit "$VX_LAST_PID" 90
-  [ "$VX_RC" = 0 ] || echo "trace $out ended with $VX_RC"
+  [ "$VX_RC" = 0 ] || echo "trace $1 ended with $VX_RC"
 }
 # The lines after the parameter lines, times masked.
 rows() {
-  tr -d '\r' <"$VX_DIR/$1" | sed -n '/^Mode: /,$p' | sed 1,2d |
+  icmp_rows "$1" |
     sed -E 's/, [0-9]+\.[0-9] ms$/, T ms/; s/;[0-9]+\.[0-9]$/;T/; s/(times \(min\/avg\/max\) ).*/\1T/'
 }
 expect_rows() { # DESCRIPTION FILE EXPECTED

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -101,7 +103,14 @@ TEST_F(FileRewriteTest, KilledWriterLeavesTheOldOrTheNewFile) {
             .count();
     std::uniform_int_distribution<long long> moment(0, 3 * std::max<long long>(rewriteUs, 1000));
 
-    std::mt19937 random(std::random_device{}());
+    // The kill moments come from a seed that is printed, so a failing run can be repeated with
+    // VX_REWRITE_SEED.
+    const char* given = std::getenv("VX_REWRITE_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("kill moments: seed %u (VX_REWRITE_SEED)\n", seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     for (int round = 0; round < 30; ++round) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);

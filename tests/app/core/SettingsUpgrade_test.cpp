@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <filesystem>
 
 namespace {
@@ -15,7 +17,8 @@ TEST(Paths, ProgramDirectory) {
         {"C:\\Vantorix.exe", "C:\\"},
         {"Z:\\tmp\\x\\Vantorix.exe", "Z:\\tmp\\x\\"},
     };
-    for (auto [exe, dir] : cases) EXPECT_EQ(app::ProgramDirectoryOf(exe), dir) << exe;
+    for (auto [exe, dir] : cases)
+        EXPECT_EQ(app::ProgramDirectoryOf(exe), dir) << exe;
 }
 
 TEST(Paths, TempFileDirectory) {
@@ -24,7 +27,8 @@ TEST(Paths, TempFileDirectory) {
         {"D:PortScanner.dat", "D:"},
         {"PortScanner.dat", "C:\\prog\\"},
     };
-    for (auto [file, dir] : cases) EXPECT_EQ(app::DirectoryForTempFile(file, "C:\\prog\\"), dir) << file;
+    for (auto [file, dir] : cases)
+        EXPECT_EQ(app::DirectoryForTempFile(file, "C:\\prog\\"), dir) << file;
 }
 
 TEST(PortScannerConversion, EveryLineKind) {
@@ -79,7 +83,8 @@ TEST_F(SettingsUpgradeTest, FirstStartWritesVersionAndExplicitDefaults) {
     EXPECT_NE(settings.GetString("Version", "Homepage", ""), "");
     EXPECT_EQ(settings.GetString("Settings", "Text Editor", ""), "C:\\windows\\notepad.exe");
     EXPECT_EQ(settings.GetString("Settings", "Hosts File", ""), "C:\\windows\\system32\\drivers\\etc\\hosts");
-    EXPECT_EQ(settings.GetString("Settings", "LMHosts File", ""), "C:\\windows\\system32\\drivers\\etc\\lmhosts");
+    EXPECT_EQ(settings.GetString("Settings", "LMHosts File", ""),
+              "C:\\windows\\system32\\drivers\\etc\\lmhosts");
 }
 
 TEST_F(SettingsUpgradeTest, UserValuesSurviveAndWin9xDefaultsDiffer) {
@@ -91,39 +96,40 @@ TEST_F(SettingsUpgradeTest, UserValuesSurviveAndWin9xDefaultsDiffer) {
     EXPECT_EQ(settings.GetString("Settings", "LMHosts File", ""), "C:\\windows\\lmhosts");
 }
 
-TEST_F(SettingsUpgradeTest, Alpha18ConvertsThePortScannerFile) {
-    settings.WriteString("Version", "", "3.0 alpha 18");
-    ASSERT_TRUE(platform::WriteWholeFile(dataFile, "# c\n21\n"));
-    auto r = app::RunSettingsUpgrade(settings, env);
-    EXPECT_TRUE(r.portScannerConverted);
-    EXPECT_EQ(platform::ReadWholeFile(dataFile), "# c\r\n21          [WAIT FOR DATA]     \r\n");
-    EXPECT_FALSE(platform::FileExists(env.programDirectory + "PortScanner.tmp"));
-}
-
-TEST_F(SettingsUpgradeTest, OtherOldVersionsLeaveThePortScannerFileAlone) {
-    settings.WriteString("Version", "", "3.0 alpha 17");
-    ASSERT_TRUE(platform::WriteWholeFile(dataFile, "21\n"));
-    auto r = app::RunSettingsUpgrade(settings, env);
-    EXPECT_TRUE(r.upgraded);
-    EXPECT_FALSE(r.portScannerConverted);
-    EXPECT_EQ(platform::ReadWholeFile(dataFile), "21\n");
-}
-
-TEST_F(SettingsUpgradeTest, UnreadableDataFileLeavesEverythingUnchanged) {
-    settings.WriteString("Version", "", "3.0 alpha 18");
-    auto r = app::RunSettingsUpgrade(settings, env); // no data file at all
-    EXPECT_FALSE(r.portScannerConverted);
-    EXPECT_FALSE(platform::FileExists(dataFile));
-    EXPECT_FALSE(platform::FileExists(env.programDirectory + "PortScanner.tmp"));
-}
-
-TEST_F(SettingsUpgradeTest, DataFileNamedInSettingsIsConverted) {
-    const std::string other = env.programDirectory + "other.dat";
-    settings.WriteString("Version", "", "3.0 alpha 18");
-    settings.WriteString("PortScanner", "Data File", other);
-    ASSERT_TRUE(platform::WriteWholeFile(other, "53 [EMPTY DATAGRAM]\n"));
-    EXPECT_TRUE(app::RunSettingsUpgrade(settings, env).portScannerConverted);
-    EXPECT_EQ(platform::ReadWholeFile(other), "53          [EMPTY DATAGRAM]    \r\n");
+// The PortScanner data file is converted from the old line form by an upgrade from 3.0 alpha 18
+// only: in place, through a temporary file that does not stay, at the path the settings name.
+TEST_F(SettingsUpgradeTest, PortScannerDataFileConversion) {
+    const struct {
+        const char* name;
+        const char* version;
+        const char* dataFile;              // the "Data File" setting's file name, or nullptr for the default
+        std::optional<std::string> before; // the file's content, or none for no file
+        bool converted;
+        std::optional<std::string> after;
+    } cases[] = {
+        {"alpha 18 converts the file", "3.0 alpha 18", nullptr, "# c\n21\n", true,
+         "# c\r\n21          [WAIT FOR DATA]     \r\n"},
+        {"other old versions leave it alone", "3.0 alpha 17", nullptr, "21\n", false, "21\n"},
+        {"no data file: nothing is made", "3.0 alpha 18", nullptr, std::nullopt, false, std::nullopt},
+        {"the file the settings name is converted", "3.0 alpha 18", "other.dat", "53 [EMPTY DATAGRAM]\n",
+         true, "53          [EMPTY DATAGRAM]    \r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemorySettings store;
+        const std::string file = c.dataFile ? env.programDirectory + c.dataFile : dataFile;
+        std::filesystem::remove(file);
+        store.WriteString("Version", "", c.version);
+        if (c.dataFile) store.WriteString("PortScanner", "Data File", file);
+        if (c.before) {
+            ASSERT_TRUE(platform::WriteWholeFile(file, *c.before));
+        }
+        const auto r = app::RunSettingsUpgrade(store, env);
+        EXPECT_TRUE(r.upgraded);
+        EXPECT_EQ(r.portScannerConverted, c.converted);
+        EXPECT_EQ(platform::ReadWholeFile(file), c.after);
+        EXPECT_FALSE(platform::FileExists(env.programDirectory + "PortScanner.tmp"));
+    }
 }
 
 } // namespace
