@@ -7,6 +7,7 @@
 #include "platform/GeneralSettings.h"
 #include "app/core/SettingsUpgrade.h"
 #include "platform/Version.h"
+#include "framework/SystemVersion.h"
 #include "framework/FileWrite.h"
 #include "framework/SystemTime.h"
 #include "framework/Utf.h"
@@ -123,15 +124,10 @@ bool CVantorixApp::InitInstance() {
     m_richEdit.reset(LoadLibraryW(L"Msftedit.dll"));
     if (!m_richEdit) m_richEdit.reset(LoadLibraryW(L"riched20.dll"));
 
-    OSVERSIONINFOW os{};
-    os.dwOSVersionInfoSize = sizeof(os);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (GetVersionExW(&os)) {
-#pragma GCC diagnostic pop
-        m_isNT = os.dwPlatformId == VER_PLATFORM_WIN32_NT;
-        m_osMajor = os.dwMajorVersion;
-        m_osMinor = os.dwMinorVersion;
+    if (const fw::SystemVersion os = fw::QuerySystemVersion(); os.known) {
+        m_isNT = os.info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+        m_osMajor = os.info.dwMajorVersion;
+        m_osMinor = os.info.dwMinorVersion;
     }
 
     // The program directory is known before the upgrade runs: the port-scanner data file it may

@@ -2,6 +2,7 @@
 
 #include "resource.h"
 
+#include "app/WindowListView.h"
 #include "clientframe/Messages.h"
 #include "clientframe/ViewMessages.h"
 #include "platform/Trace.h"
@@ -263,18 +264,7 @@ LRESULT CVantorixWnd::OnGetWindowListMenu(int askingIndex, HMENU menu) {
 }
 
 LRESULT CVantorixWnd::OnGetWindowListCtrl(HWND list) {
-    if (!list || !IsWindow(list)) return m_registry.ActiveClientIndex();
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    int row = 0;
-    for (const auto& r : m_registry.WindowListRows()) {
-        std::wstring text = fw::ToWide(r.text);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = row++;
-        item.pszText = text.data();
-        item.lParam = r.index;
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    if (list && IsWindow(list)) FillWindowListControl(list, m_registry.WindowListRows());
     return m_registry.ActiveClientIndex();
 }
 

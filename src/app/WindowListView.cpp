@@ -2,6 +2,7 @@
 
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Controls.h"
+#include "framework/Utf.h"
 #include "platform/Trace.h"
 #include "resource.h"
 
@@ -240,4 +241,18 @@ LRESULT CWindowListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         break;
     }
     return CSDIView::WindowProc(message, wParam, lParam);
+}
+
+void FillWindowListControl(HWND list, std::span<const app::WindowListRow> rows) {
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    int row = 0;
+    for (const auto& r : rows) {
+        std::wstring text = fw::ToWide(r.text);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM;
+        item.iItem = row++;
+        item.pszText = text.data();
+        item.lParam = r.index;
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
 }

@@ -7,8 +7,15 @@
 // and waits while the main window fills it (the list's messages are served meanwhile).
 #pragma once
 
+#include "app/core/ClientRegistry.h"
 #include "app/core/WindowListSettings.h"
 #include "clientframe/SDIView.h"
+
+#include <span>
+
+// Empties the Window List's list control and fills it with `rows`, each item's data the client's
+// index. Run by the main window while the view's thread waits in its send.
+void FillWindowListControl(HWND list, std::span<const app::WindowListRow> rows);
 
 class CWindowListView final : public clientframe::CSDIView {
 public:

@@ -1,5 +1,6 @@
 #include "options/AboutDlg.h"
 
+#include "framework/SystemVersion.h"
 #include "framework/Clipboard.h"
 #include "framework/Trace.h"
 #include "framework/Utf.h"
@@ -49,19 +50,15 @@ AboutFacts GatherAboutFacts(const WSADATA& socketData) {
     f.notice = LoadedString(IDS_NOTICE);
     if (f.notice.empty()) f.notice = VANTORIX_NOTICE_TEXT;
 
-    OSVERSIONINFOW os{};
-    os.dwOSVersionInfoSize = sizeof(os);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (GetVersionExW(&os)) {
-#pragma GCC diagnostic pop
+    if (const fw::SystemVersion os = fw::QuerySystemVersion(); os.known) {
         f.os.known = true;
-        f.os.major = os.dwMajorVersion;
-        f.os.minor = os.dwMinorVersion;
-        f.os.build = os.dwBuildNumber;
-        f.os.servicePack = fw::ToUtf8(std::wstring_view(os.szCSDVersion, wcsnlen(os.szCSDVersion, 128)));
+        f.os.major = os.info.dwMajorVersion;
+        f.os.minor = os.info.dwMinorVersion;
+        f.os.build = os.info.dwBuildNumber;
+        f.os.servicePack =
+            fw::ToUtf8(std::wstring_view(os.info.szCSDVersion, wcsnlen(os.info.szCSDVersion, 128)));
     } else {
-        f.os.error = GetLastError();
+        f.os.error = os.error;
     }
 
     f.sockets.versionMajor = LOBYTE(socketData.wVersion);
