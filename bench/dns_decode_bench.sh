@@ -10,7 +10,14 @@ trap 'rm -rf "$work"' EXIT
 g++ -O2 -std=c++20 -I"$root/src" -o "$work/ours" "$root/bench/dns_decode/ours.cpp" \
   "$root"/src/query/core/Dns{Message,Text,Types,Query}.cpp "$root/src/platform/Text.cpp"
 gcc -O2 -o "$work/ldns" "$root/bench/dns_decode/ldns.c" -lldns
-files=("$root"/fuzz/corpus/dns/captured_*.bin)
+all=("$root"/fuzz/corpus/dns/captured_*.bin)
+# Both codecs get the same work: a reply either side cannot parse is left out of both runs (the
+# per-message division counts only what both decode).
+refused=$({ "$work/ours" check 0 "${all[@]}"; "$work/ldns" check 0 "${all[@]}"; } | sort -u)
+files=()
+for f in "${all[@]}"; do grep -qxF "$f" <<<"$refused" || files+=("$f"); done
+[ "${#files[@]}" -gt 0 ] || { echo "no reply both codecs parse"; exit 1; }
+[ -n "$refused" ] && echo "left out (one codec cannot parse them): $(wc -l <<<"$refused") of ${#all[@]} replies"
 loops=200
 
 # instructions PROGRAM MODE LOOPS: total instructions callgrind counts for one run.

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Ping figures against the reference tools, inside a network namespace of the benchmark's own (its
 # own loopback, answered by its own kernel stack, and its own wineserver there):
-#   RTT accuracy: median round trip of 50 echoes to 127.0.0.1, Vantorix (raw sockets) beside the
-#                 system ping in the same run, and the difference;
-#   sweep:        127.0.0.1-127.0.0.254, Packets 1, Tasks 100, against fping -c1 -g of the same range,
-#                 as a time ratio (Vantorix's start and end subtracted, measured by an empty run).
+#   RTT accuracy: median round trip to 127.0.0.1 over 5 rounds of 10 echoes, Vantorix (raw
+#                 sockets) and the system ping taking turns, and the difference;
+#   sweep:        127.0.0.1-127.0.0.254, Packets 1, Tasks 100, Delay 0, against fping -i 1 -c1 -g of
+#                 the same range (the same pacing: fping's default waits 10 ms between hosts), in
+#                 rounds taken in turns (PING_BENCH_ROUNDS, default 3), the best of each side, as a
+#                 time ratio (Vantorix's start and end subtracted, measured by an empty run in the
+#                 same round).
 # Reports; never fails on a figure. Usage: bench/ping_bench.sh [build/win64/bin]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,26 +49,40 @@ vx() {
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
 
-# ---- RTT: 50 echoes each, interleaved in one run -------------------------------------------------
-vx "Client=Ping?Address=127.0.0.1?Packets=50?Delay=20?Timeout=2?Resolve Hostnames=FALSE?Output File=$(win rtt.txt)?Output Type=Semicolon Delimited File?Activate?Quit Vantorix"
-vx_median=$(tr -d '\r' <"$dir/rtt.txt" | awk -F';' '$4 == "Echo Reply" {print $6}' | median)
-sys_median=$(in_ns ping -n -c 50 -i 0.02 127.0.0.1 | sed -n 's/.*time=\([0-9.]*\) ms.*/\1/p' | median)
-printf 'RTT to 127.0.0.1, median of 50: Vantorix %.3f ms, ping %.3f ms, difference %+.3f ms\n' \
-  "$vx_median" "$sys_median" "$(echo "$vx_median - $sys_median" | bc -l)"
+# ---- RTT: 5 rounds of 10 echoes each, the two tools taking turns ---------------------------------
+: >"$dir/rtt_vx.txt"; : >"$dir/rtt_ping.txt"
+for round in 1 2 3 4 5; do
+  vx "Client=Ping?Address=127.0.0.1?Packets=10?Delay=20?Timeout=2?Resolve Hostnames=FALSE?Output File=$(win rtt.txt)?Output Type=Semicolon Delimited File?Activate?Quit Vantorix"
+  tr -d '\r' <"$dir/rtt.txt" | awk -F';' '$4 == "Echo Reply" {print $6}' >>"$dir/rtt_vx.txt"
+  in_ns ping -n -c 10 -i 0.02 127.0.0.1 | sed -n 's/.*time=\([0-9.]*\) ms.*/\1/p' >>"$dir/rtt_ping.txt"
+done
+vx_median=$(median <"$dir/rtt_vx.txt")
+sys_median=$(median <"$dir/rtt_ping.txt")
+printf 'RTT to 127.0.0.1, median of %d and %d echoes: Vantorix %.3f ms, ping %.3f ms, difference %+.3f ms\n' \
+  "$(wc -l <"$dir/rtt_vx.txt")" "$(wc -l <"$dir/rtt_ping.txt")" "$vx_median" "$sys_median" \
+  "$(echo "$vx_median - $sys_median" | bc -l)"
 
-# ---- Sweep -----------------------------------------------------------------------------------------
-t0=$(now)
-vx "Client=Ping?Address=127.0.0.1?Packets=1?Resolve Hostnames=FALSE?Activate?Quit Vantorix" # start and end
-t1=$(now)
-vx "Client=Ping?Address=127.0.0.1-127.0.0.254?Packets=1?Tasks=100?Delay=0?Timeout=2?Resolve Hostnames=FALSE?Output File=$(win sweep.txt)?Output Type=Hosts File?Activate?Quit Vantorix"
-t2=$(now)
-in_ns fping -q -c1 -g 127.0.0.1 127.0.0.254 2>/dev/null
-t3=$(now)
+# ---- Sweep: rounds in turns, the best of each side ------------------------------------------------
+best() { sort -g | head -n1; }
+: >"$dir/overhead"; : >"$dir/sweep"; : >"$dir/net"; : >"$dir/fping"
+for round in $(seq 1 "${PING_BENCH_ROUNDS:-3}"); do
+  t0=$(now)
+  vx "Client=Ping?Address=127.0.0.1?Packets=1?Resolve Hostnames=FALSE?Activate?Quit Vantorix" # start and end
+  t1=$(now)
+  vx "Client=Ping?Address=127.0.0.1-127.0.0.254?Packets=1?Tasks=100?Delay=0?Timeout=2?Resolve Hostnames=FALSE?Output File=$(win sweep.txt)?Output Type=Hosts File?Activate?Quit Vantorix"
+  t2=$(now)
+  in_ns fping -q -i 1 -c1 -g 127.0.0.1 127.0.0.254 2>/dev/null
+  t3=$(now)
+  echo "$t1 - $t0" | bc -l >>"$dir/overhead"
+  echo "$t2 - $t1" | bc -l >>"$dir/sweep"
+  echo "($t2 - $t1) - ($t1 - $t0)" | bc -l >>"$dir/net"
+  echo "$t3 - $t2" | bc -l >>"$dir/fping"
+done
 answered=$(grep -c '^127\.' "$dir/sweep.txt")
-overhead=$(echo "$t1 - $t0" | bc -l)
-sweep=$(echo "$t2 - $t1" | bc -l)
-net=$(echo "$sweep - $overhead" | bc -l)
-fp=$(echo "$t3 - $t2" | bc -l)
-printf 'Sweep 127.0.0.1-127.0.0.254 (%d answered): Vantorix %.3f s (%.3f s without its %.3f s start and end), fping %.3f s\n' \
-  "$answered" "$sweep" "$net" "$overhead" "$fp"
+overhead=$(best <"$dir/overhead")
+sweep=$(best <"$dir/sweep")
+net=$(best <"$dir/net")
+fp=$(best <"$dir/fping")
+printf 'Sweep 127.0.0.1-127.0.0.254 (%d answered), best of %s rounds: Vantorix %.3f s (%.3f s without its %.3f s start and end), fping -i 1 %.3f s\n' \
+  "$answered" "${PING_BENCH_ROUNDS:-3}" "$sweep" "$net" "$overhead" "$fp"
 printf 'Sweep time ratio Vantorix/fping: %.2f (whole run %.2f)\n' "$(echo "$net / $fp" | bc -l)" "$(echo "$sweep / $fp" | bc -l)"

@@ -42,7 +42,7 @@ winpath() { echo "Z:${1//\//\\}"; }
 now() { date +%s.%N; }
 
 # One unattended scan; prints its seconds; the peaks of sockets and private memory seen while it
-# ran go to $dir/peaks.
+# ran are added to $dir/peaks.OUTPUT (one line a scan, so a later scan never hides an earlier one's).
 scan() { # PORT-FIELD OUTPUT
   local start pid n kb PEAK_SOCKETS=0 PEAK_PRIVATE_KB=0
   start=$(now)
@@ -58,38 +58,43 @@ scan() { # PORT-FIELD OUTPUT
     sleep 0.1
   done
   wait "$pid"
-  echo "$PEAK_SOCKETS $PEAK_PRIVATE_KB" >"$dir/peaks"
+  echo "$PEAK_SOCKETS $PEAK_PRIVATE_KB" >>"$dir/peaks.$2"
   grep -a 'sockets were open' "$dir/Vantorix.trace" >>"$dir/view-peaks" 2>/dev/null
   echo "$(now) - $start" | bc
 }
 
-# Other work on the machine moves every figure: each is the best of two rounds, taken in turns.
+# Other work on the machine moves every figure: each is the best of two rounds, the connect loop,
+# the scan, the program's empty run and nmap taking turns.
 loop() { "$VANTORIX_WINE64" "$bin/connectloop_winbench.exe" "$A" 1 65535 100 | tr -d '\r'; }
 secs_of() { echo "$1" | sed -E 's/.* ([0-9.]+) s,.*/\1/'; }
-min() { echo "if ($1 < $2) $1 else $2" | bc; }
-idle=$(scan "1/tcp" idle.txt)
-floor_line=$(loop)
-floor=$(secs_of "$floor_line")
-full=$(scan "$(winpath "$dir/tcp.txt")" full.txt)
-floor_line2=$(loop)
-floor=$(min "$floor" "$(secs_of "$floor_line2")")
-full=$(min "$full" "$(scan "$(winpath "$dir/tcp.txt")" full.txt)")
-idle=$(min "$idle" "$(scan "1/tcp" idle.txt)")
-echo "$floor_line"
-echo "$floor_line2"
-read -r peak_sockets peak_kb <"$dir/peaks"
+min() { if [ -z "$1" ]; then echo "$2"; else echo "if ($1 < $2) $1 else $2" | bc; fi; }
+nmap_scan() {
+  local start
+  start=$(now)
+  nmap -sT -p- --min-parallelism 100 --max-parallelism 100 -n -Pn "$A" >/dev/null 2>&1
+  echo "$(now) - $start" | bc
+}
+floor="" full="" idle="" nm=""
+for round in 1 2; do
+  floor_line=$(loop)
+  echo "$floor_line"
+  floor=$(min "$floor" "$(secs_of "$floor_line")")
+  full=$(min "$full" "$(scan "$(winpath "$dir/tcp.txt")" full.txt)")
+  idle=$(min "$idle" "$(scan "1/tcp" idle.txt)")
+  command -v nmap >/dev/null && nm=$(min "$nm" "$(nmap_scan)")
+done
+# The peaks of the full scans (the 1-port runs have their own file).
+peak_sockets=$(awk '$1 > m { m = $1 } END { print m + 0 }' "$dir/peaks.full.txt")
+peak_kb=$(awk '$2 > m { m = $2 } END { print m + 0 }' "$dir/peaks.full.txt")
 rows=$(grep -c ';tcp;' "$dir/full.txt")
 net=$(echo "$full - $idle" | bc)
 printf 'PortScanner: 65535 ports, %s open, %.2f s (start and end of the program: %.2f s, scan alone %.2f s)\n' \
   "$rows" "$full" "$idle" "$net"
 view_peak=$(sed -E 's/.*at most ([0-9]+) sockets.*/\1/' "$dir/view-peaks" 2>/dev/null | sort -n | tail -1)
-printf 'PortScanner peak: %s sockets open (the view'"'"'s count; %d TCP sockets seen by ss), %d KB private memory\n' \
+printf 'PortScanner peak during the full scans: %s sockets open (the view'"'"'s count; %d TCP sockets seen by ss), %d KB private memory\n' \
   "${view_peak:-?}" "$peak_sockets" "$peak_kb"
 printf 'ratio to the connect loop: %.2f (scan alone %.2f)\n' "$(echo "$full / $floor" | bc -l)" "$(echo "$net / $floor" | bc -l)"
-if command -v nmap >/dev/null; then
-  start=$(now)
-  nmap -sT -p- --min-parallelism 100 --max-parallelism 100 -n -Pn "$A" >/dev/null 2>&1
-  nm=$(echo "$(now) - $start" | bc)
+if [ -n "$nm" ]; then
   printf 'nmap -sT: %.2f s; ratio PortScanner/nmap: %.2f\n' "$nm" "$(echo "$full / $nm" | bc -l)"
 else
   echo "nmap is not installed: no comparison with it"

@@ -1,5 +1,5 @@
 /* The same work with Debian's ldns: ldns_wire2pkt ("parse"), and ldns_pkt2str for the text
-   ("text"). Benchmark only. */
+   ("text"). "check" prints the name of every file ldns cannot parse. Benchmark only. */
 #include <ldns/ldns.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,6 +18,16 @@ int main(int argc, char** argv) {
         data[i] = malloc(65536);
         sizes[i] = fread(data[i], 1, 65536, f);
         fclose(f);
+    }
+    if (strcmp(argv[1], "check") == 0) {
+        for (int i = 0; i < count; ++i) {
+            ldns_pkt* pkt = NULL;
+            if (ldns_wire2pkt(&pkt, data[i], sizes[i]) != LDNS_STATUS_OK)
+                printf("%s\n", argv[i + 3]);
+            else
+                ldns_pkt_free(pkt);
+        }
+        return 0;
     }
     size_t sink = 0;
     for (long n = 0; n < loops; ++n)

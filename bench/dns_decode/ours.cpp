@@ -1,6 +1,8 @@
 // Decodes DNS replies read from files LOOPS times with the program's own codec: the parse alone
 // ("parse") or the parse and the compact text the NSLookUp client shows ("text"). Run under
 // callgrind by bench/dns_decode_bench.sh, which compares it with ldns on the same messages.
+// "check" prints the name of every file it cannot parse whole, so the benchmark can give both
+// codecs the same work.
 #include "query/core/DnsMessage.h"
 #include "query/core/DnsText.h"
 
@@ -19,6 +21,12 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         messages.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (std::strcmp(argv[1], "check") == 0) {
+        for (size_t i = 0; i < messages.size(); ++i)
+            if (dns::ParseMessage(messages[i]).error != dns::ParseError::None)
+                std::printf("%s\n", argv[i + 3]);
+        return 0;
     }
     size_t sink = 0;
     const dns::DecodeOptions options{false, "127.0.0.53", dns::DelimitedOutput::None};

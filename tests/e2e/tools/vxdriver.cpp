@@ -111,6 +111,12 @@ bool WaitFor(const std::wstring& title, DWORD ms, bool present) {
     }
 }
 
+// Between two looks of a timing loop: a millisecond's sleep (Wine's Sleep is exact to about that)
+// rather than Sleep(0), whose busy spin took one of the two cores from the program being timed.
+void PollPause() {
+    Sleep(1);
+}
+
 int ListClass(const std::wstring& cls) {
     for (const TopLevel& w : TopLevelWindows())
         if (_wcsicmp(w.cls.c_str(), cls.c_str()) == 0) std::printf("%s\n", fw::ToUtf8(w.title).c_str());
@@ -193,7 +199,7 @@ int TimeNewClient(int command, int rounds) {
                 while ((h = FindWindowExW(nullptr, h, L"VantorixFrame", nullptr)) != nullptr)
                     if (IsWindowVisible(h)) created = h;
             }
-            if (!created) Sleep(0);
+            if (!created) PollPause();
         }
         QueryPerformanceCounter(&t1);
         if (!created) return 1;
@@ -408,9 +414,9 @@ int TimeRuns(const std::wstring& title, int fieldId, int rounds) {
         // The run has begun when the field goes grey; a run over before the first look is not
         // missed for long: at most 2 s are spent waiting for it.
         for (DWORD start = GetTickCount(); IsWindowEnabled(search.found) && GetTickCount() - start < 2000;)
-            Sleep(0);
+            PollPause();
         for (DWORD start = GetTickCount(); !IsWindowEnabled(search.found) && GetTickCount() - start < 120000;)
-            Sleep(0);
+            PollPause();
         QueryPerformanceCounter(&t1);
         ms.push_back(static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 /
                      static_cast<double>(freq.QuadPart));
@@ -554,7 +560,7 @@ int TimeOpen(const std::wstring& title, int command, const std::wstring& wanted,
         for (DWORD start = GetTickCount(); !shown && GetTickCount() - start < 20000;) {
             for (HWND h : FindAll(wanted))
                 if (IsWindowVisible(h)) shown = h;
-            if (!shown) Sleep(0);
+            if (!shown) PollPause();
         }
         QueryPerformanceCounter(&t1);
         if (!shown) return 1;
