@@ -12,17 +12,17 @@ namespace mailchecker {
 
 class COptionPage04 final : public fw::CPage {
 public:
-    static constexpr int kTrayIconId = 1101;
-    static constexpr int kLeftClickId = 1102;
-    static constexpr int kStartId = 1103;
-    static constexpr int kStartChoiceId = 1104;
-    static constexpr int kPlaySoundId = 1105;
-    static constexpr int kSoundFileId = 1106;
-    static constexpr int kSoundBrowseId = 1107;
-    static constexpr int kSoundTestId = 1108;
+    static constexpr int kTrayIconId = 1401;
+    static constexpr int kLeftClickId = 1402;
+    static constexpr int kStartId = 1403;
+    static constexpr int kStartChoiceId = 1404;
+    static constexpr int kPlaySoundId = 1405;
+    static constexpr int kSoundFileId = 1406;
+    static constexpr int kSoundBrowseId = 1407;
+    static constexpr int kSoundTestId = 1408;
     // Custom program N (1, 2): program, browse, working directory, parameters at base + 0 ... 3.
-    static constexpr int kProgram1Id = 1110;
-    static constexpr int kProgram2Id = 1120;
+    static constexpr int kProgram1Id = 1410;
+    static constexpr int kProgram2Id = 1420;
 
     COptionPage04();
 

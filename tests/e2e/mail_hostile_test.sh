@@ -23,8 +23,12 @@ n=$((n + 1)); mail_account "$n" 0 bad-greeting "$PEER_POP3BAD_ADDR" "$PEER_POP3B
 n=$((n + 1)); mail_account "$n" 0 good "$PEER_POP3_ADDR" 110 alice "$PEER_POP3_PASSWORD"
 vx_reg_dword MailChecker Accounts "$n"
 
+# Two sessions read 8 MiB each in the socket's 512-byte reads through the wineserver: about 15 s
+# each on a quiet machine, several times that under load, hence the long wait.
 start=$SECONDS
-run_to_file hostile.txt "Client=MailChecker?Account=${names#,},bad-greeting,good"
+vx_start "Client=MailChecker?Account=${names#,},bad-greeting,good?Activate?Output File=$(vx_winpath hostile.txt)?Quit Vantorix"
+vx_wait_exit "$VX_LAST_PID" 400
+RUN_RC=$VX_RC
 check "the run ended by itself (rc $RUN_RC, $((SECONDS - start)) s)" test "$RUN_RC" = 0
 out=$(tr -d '\r' <"$VX_DIR/hostile.txt")
 limit="The server's reply exceeds 8388608 bytes; the session was ended"

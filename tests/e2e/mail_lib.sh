@@ -1,33 +1,32 @@
 # Helpers of the mail checker's end-to-end tests: source after lib.sh and query_lib.sh.
 
-# mail_scramble TEXT: the stored form of an account field (seed 1), written by the tests' own
-# code from the published rule rather than by the program.
-mail_scramble() {
-  python3 - "$1" <<'PY'
-import sys
-b = sys.argv[1].encode()
-seed = 1
-out = ["%02X" % seed]
-acc, prev = len(b) & 0xFF, seed
-for i, c in enumerate(b):
-    acc = (acc + prev) & 0xFF
-    o = ~((((~i) * i * acc) & 0xFF) ^ c) & 0xFF
-    out.append("%02X" % o)
-    prev = o
-print("".join(out))
-PY
-}
-
-# mail_account N ENABLED NAME HOST PORT USER PASSWORD: stores account N (and nothing else).
+# mail_account N ENABLED NAME HOST PORT USER PASSWORD: stores account N (and nothing else): the
+# enabled flag and the five fields, each scrambled (seed 1) by the tests' own code from the
+# published rule rather than by the program.
 mail_account() {
-  local v="$2" f
-  for f in "$3" "$4" "$5" "$6" "$7"; do v="$v|$(mail_scramble "$f")"; done
-  vx_reg_sz MailChecker "Account $1" "$v"
+  local n=$1 v
+  shift
+  v=$("$PEER_PYTHON" - "$@" <<'PY'
+import sys
+def scramble(text, seed=1):
+    b = text.encode()
+    out = ["%02X" % seed]
+    acc, prev = len(b) & 0xFF, seed
+    for i, c in enumerate(b):
+        acc = (acc + prev) & 0xFF
+        o = ~((((~i) * i * acc) & 0xFF) ^ c) & 0xFF
+        out.append("%02X" % o)
+        prev = o
+    return "".join(out)
+print("|".join([sys.argv[1]] + [scramble(f) for f in sys.argv[2:]]))
+PY
+) || return 1
+  vx_reg_sz MailChecker "Account $n" "$v"
 }
 
 # mail_server USER: "number uid size|subject" per message, as the server itself lists them now.
 mail_server() {
-  python3 - "$PEER_POP3_ADDR" "$1" "$PEER_POP3_PASSWORD" <<'PY'
+  "$PEER_PYTHON" - "$PEER_POP3_ADDR" "$1" "$PEER_POP3_PASSWORD" <<'PY'
 import poplib, sys
 p = poplib.POP3(sys.argv[1], 110, timeout=30)
 p.user(sys.argv[2]); p.pass_(sys.argv[3])

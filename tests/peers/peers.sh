@@ -586,7 +586,7 @@ _peer_start_pop3() {
     for f in "$PEERS_ROOT/pop3/$u"/*.eml; do peer_pop3_deliver "$u" "$f" || return 1; done
   done
   # The large message is made here rather than kept in the tree.
-  python3 -c 'import sys
+  "$PEER_PYTHON" -c 'import sys
 lines = ["From: Big Sender <big@vantorix.test>", "To: alice@vantorix.test", "Subject: A large message",
          "Date: Mon, 7 Dec 2026 10:00:00 +0000", ""]
 lines += ["Line %05d of the large message, long enough to count for something." % i for i in range(4500)]
