@@ -509,19 +509,22 @@ LRESULT CVantorixWnd::OnCopyData(const COPYDATASTRUCT* cds) {
     return TRUE;
 }
 
+void CVantorixWnd::DeleteTrayIcon(UINT id, bool& shown) {
+    if (!shown) return;
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = Hwnd();
+    nid.uID = id;
+    Shell_NotifyIconW(NIM_DELETE, &nid);
+    shown = false;
+}
+
 void CVantorixWnd::OnDestroy() {
     VX_TRACE("CVantorixWnd::OnDestroy() (#%d, %s)", __LINE__, VX_FILE);
     KillTimer(Hwnd(), kTimerId);
     // What the user has been told of stays told: the list is saved as Mark Mail Read saves it.
     OnMarkMailRead();
-    if (m_trayShown) {
-        NOTIFYICONDATAW nid{};
-        nid.cbSize = sizeof(nid);
-        nid.hWnd = Hwnd();
-        nid.uID = kMainTrayId;
-        Shell_NotifyIconW(NIM_DELETE, &nid);
-        m_trayShown = false;
-    }
+    DeleteTrayIcon(kMainTrayId, m_trayShown);
     // The dialogs go with the window that keeps them (each forgets itself as its window ends).
     if (m_about) m_about->Destroy();
     if (m_diagnostics) m_diagnostics->Destroy();

@@ -92,6 +92,8 @@ private:
     void OnTrayNotify(UINT id, UINT mouse);
     void ShowTrayMenu();
     void UpdateTrayIcon();
+    // Removes tray icon `id` when `shown` says it is there, and clears `shown`.
+    void DeleteTrayIcon(UINT id, bool& shown);
     void SetTrayIcon(int iconId);
     // ---- New mail (VantorixWndMail.cpp) ---------------------------------------------------------
     static constexpr UINT kMailTrayId = 2; // the new-mail tray icon (the program's own is 1)
@@ -104,7 +106,6 @@ private:
     void OnMailTrayNotify(UINT mouse);
     void ShowMailTrayMenu();
     void ShowMailTrayIcon(int newMessages);
-    void RemoveMailTrayIcon();
     void PlayMailSound();
     // Carries out a mail choice ("MailChecker", "Custom Program 1", "Custom Program 2"); true when
     // something was started. A program that cannot start is reported in a message box.

@@ -124,18 +124,8 @@ void CVantorixWnd::ShowMailTrayIcon(int newMessages) {
         VX_TRACE("CVantorixWnd::OnUpdateUIDLList() (#%d: Internal Error)", __LINE__);
 }
 
-void CVantorixWnd::RemoveMailTrayIcon() {
-    if (!m_mailTrayShown) return;
-    NOTIFYICONDATAW nid{};
-    nid.cbSize = sizeof(nid);
-    nid.hWnd = Hwnd();
-    nid.uID = kMailTrayId;
-    Shell_NotifyIconW(NIM_DELETE, &nid);
-    m_mailTrayShown = false;
-}
-
 void CVantorixWnd::OnEndMailChecker() {
-    if (m_newMail == 0) RemoveMailTrayIcon();
+    if (m_newMail == 0) DeleteTrayIcon(kMailTrayId, m_mailTrayShown);
     m_soundPlayed = false;
     m_programStarted = false;
 }
@@ -148,7 +138,7 @@ void CVantorixWnd::OnMarkMailRead() {
     m_newMail = 0;
     m_soundPlayed = false;
     m_programStarted = false;
-    RemoveMailTrayIcon();
+    DeleteTrayIcon(kMailTrayId, m_mailTrayShown);
     if (!m_shuttingDown) OnForwardMessage(msg::MailMarkedRead, 0);
 }
 

@@ -116,13 +116,7 @@ bool CMailCheckerView::OnPrepareNextQuery(bool first) {
                                      a.name.c_str()));
                 continue;
             }
-            m_account = next;
-            clientframe::Target target;
-            target.host = a.host;
-            target.port = *port;
-            target.text = mailchecker::AccountAddress(a);
-            target.address = target.text;
-            SetCurrentTarget(std::move(target));
+            TargetAccount(*next, *port);
             return true;
         }
         return false;
@@ -136,15 +130,19 @@ bool CMailCheckerView::OnPrepareNextQuery(bool first) {
         AppendSessionLog("The account of this message no longer exists; nothing was done\r\n");
         return false;
     }
-    m_account = account;
-    const mailchecker::MailAccount& a = m_accounts[*account];
+    TargetAccount(*account, *port);
+    return true;
+}
+
+void CMailCheckerView::TargetAccount(size_t index, uint16_t port) {
+    m_account = index;
+    const mailchecker::MailAccount& a = m_accounts[index];
     clientframe::Target target;
     target.host = a.host;
-    target.port = *port;
+    target.port = port;
     target.text = mailchecker::AccountAddress(a);
     target.address = target.text;
     SetCurrentTarget(std::move(target));
-    return true;
 }
 
 void CMailCheckerView::OnStartQuery() {

@@ -58,6 +58,8 @@ private:
     // ---- Runs (MailCheckerView.cpp) -------------------------------------------------------------
     // Starts a single-message operation on the selected message row.
     void StartOperation(mailchecker::MailOperation operation);
+    // The next query goes to account `index` on `port`.
+    void TargetAccount(size_t index, uint16_t port);
     void Apply(const mailchecker::MailStep& step);
     void EndSession();
     void AppendSessionLog(std::string_view text);
