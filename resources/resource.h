@@ -268,7 +268,8 @@
 #define IDD_OPTION_GENERAL 231
 #define IDD_OPTION_WHOIS 232
 #define IDD_OPTION_FILES 233
-#define IDD_OPTION_EMPTY 234 /* the mail pages' tabs until the mail pages exist */
+#define IDD_OPTION_MAIL 223
+#define IDD_OPTION_MAIL_ACCOUNTS 224
 #define ID_HELP 57671 /* the help command a dialog posts to itself (Help button, F1) */
 #define IDC_OPTIONS_TAB 1100
 #define IDC_OPTIONS_ALWAYS_ON_TOP 1101
@@ -306,6 +307,9 @@
 #define ID_MAIL_UNSELECT_ALL 33377
 #define ID_MAIL_SELECT_ALL 33378
 #define ID_MAIL_INVERT_SELECTION 33379
+/* The account check items of "Se&lect Accounts", one per account (at most 1000 accounts). */
+#define ID_MAIL_ACCOUNT_FIRST 38000
+#define ID_MAIL_ACCOUNT_LAST 38999
 
 /* Scheduler. */
 #define ID_REFRESH 33208 /* Scheduler and Window List */

@@ -24,10 +24,10 @@ scheduler/core: clientframe/core platform
 icmp: icmp/core clientframe clientframe/core framework platform
 query: query/core clientframe clientframe/core framework platform
 portscanner: portscanner/core clientframe clientframe/core framework platform
-mailchecker: mailchecker/core clientframe clientframe/core framework platform
+mailchecker: mailchecker/core query query/core clientframe clientframe/core framework platform
 scheduler: scheduler/core clientframe clientframe/core framework platform
 options/core: query/core clientframe/core platform
-options: options/core query query/core portscanner portscanner/core clientframe clientframe/core framework platform
+options: options/core query query/core portscanner portscanner/core mailchecker mailchecker/core clientframe clientframe/core framework platform
 app/core: clientframe/core icmp/core query/core portscanner/core mailchecker/core scheduler/core options/core platform
 app: *
 TABLE

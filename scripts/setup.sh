@@ -18,6 +18,7 @@ packages=(
   # reference tools of the benchmarks (bench/*.sh)
   iputils-ping fping nmap traceroute
   bind9 bind9-dnsutils chrony finger fingerd openbsd-inetd fortune-mod fortunes-min
+  dovecot-core dovecot-pop3d
 )
 
 # Daemon packages whose own start must be prevented or undone: package, PID file it writes when
@@ -26,6 +27,7 @@ daemons=(
   "bind9 /run/named/named.pid named named"
   "chrony /run/chrony/chronyd.pid chrony chrony"
   "openbsd-inetd /run/inetd.pid inetd openbsd-inetd"
+  "dovecot-core /run/dovecot/master.pid dovecot dovecot"
 )
 
 missing=()

@@ -70,7 +70,7 @@ void CVantorixWnd::OnInitialize() {
     m_schedulerEnabled = ReadInt(platform::settings::kSchedulerEnable) != 0;
     int last = ReadInt(platform::settings::kLastActiveClient);
     if (clientframe::FindClientKind(last)) m_registry.SetLastActiveKind(last);
-    // The notified-mail list is loaded here once the mail checker exists.
+    LoadNotifiedList();
     RestartTimer();
     UpdateTrayIcon();
     if (!Hwnd()) return; // a tray icon that could not be added ends the program
@@ -312,7 +312,11 @@ void CVantorixWnd::UpdateTrayIcon() {
 }
 
 void CVantorixWnd::OnTrayNotify(UINT id, UINT mouse) {
-    if (id != kMainTrayId) return; // the mail icon arrives with the mail checker
+    if (id == kMailTrayId) {
+        OnMailTrayNotify(mouse);
+        return;
+    }
+    if (id != kMainTrayId) return;
     if (mouse == WM_LBUTTONUP) {
         TrayClickAction action =
             m_registry.TrayLeftClick(ReadString(platform::settings::kLeftClickOnTrayIcon));
@@ -472,7 +476,8 @@ void CVantorixWnd::OnCommand(int id) {
         OnUpdateSchedule(false);
         break;
     case ID_MAIL_MARK_READ:
-        break; // the notified-mail list arrives with the mail checker
+        OnMarkMailRead();
+        break;
     case ID_FILE_CLOSE:
         ExitProgram();
         break;
@@ -494,17 +499,22 @@ LRESULT CVantorixWnd::OnCopyData(const COPYDATASTRUCT* cds) {
     return TRUE;
 }
 
+void CVantorixWnd::DeleteTrayIcon(UINT id, bool& shown) {
+    if (!shown) return;
+    NOTIFYICONDATAW nid{};
+    nid.cbSize = sizeof(nid);
+    nid.hWnd = Hwnd();
+    nid.uID = id;
+    Shell_NotifyIconW(NIM_DELETE, &nid);
+    shown = false;
+}
+
 void CVantorixWnd::OnDestroy() {
     VX_TRACE("CVantorixWnd::OnDestroy() (#%d, %s)", __LINE__, VX_FILE);
     KillTimer(Hwnd(), kTimerId);
-    if (m_trayShown) {
-        NOTIFYICONDATAW nid{};
-        nid.cbSize = sizeof(nid);
-        nid.hWnd = Hwnd();
-        nid.uID = kMainTrayId;
-        Shell_NotifyIconW(NIM_DELETE, &nid);
-        m_trayShown = false;
-    }
+    // What the user has been told of stays told: the list is saved as Mark Mail Read saves it.
+    OnMarkMailRead();
+    DeleteTrayIcon(kMainTrayId, m_trayShown);
     // The dialogs go with the window that keeps them (each forgets itself as its window ends).
     if (m_about) m_about->Destroy();
     if (m_diagnostics) m_diagnostics->Destroy();
@@ -612,13 +622,19 @@ LRESULT CVantorixWnd::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return 0;
     case msg::EndMailChecker:
         EndFlash(kMailFlash);
+        OnEndMailChecker();
         return 0;
     case msg::UpdateSchedule:
         OnUpdateSchedule(wParam == 1);
         return 0;
     case msg::UpdateUIDLList:
+        if (const clientframe::NewMailReport* report = msg::NewMailMessage::Data(lParam))
+            OnUpdateUIDLList(*report);
+        return 0;
     case msg::GetUIDLList:
-        return 0; // the scheduler and the mail checker bring these
+        if (msg::NotifiedMailRequest* request = msg::NotifiedMailMessage::Data(lParam))
+            OnGetUIDLList(*request);
+        return 0;
     case WM_TIMER:
         if (wParam == kTimerId) OnTimer();
         return 0;

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace clientframe {
 class CSDIThread;
@@ -91,7 +92,26 @@ private:
     void OnTrayNotify(UINT id, UINT mouse);
     void ShowTrayMenu();
     void UpdateTrayIcon();
+    // Removes tray icon `id` when `shown` says it is there, and clears `shown`.
+    void DeleteTrayIcon(UINT id, bool& shown);
     void SetTrayIcon(int iconId);
+    // ---- New mail (VantorixWndMail.cpp) ---------------------------------------------------------
+    static constexpr UINT kMailTrayId = 2; // the new-mail tray icon (the program's own is 1)
+    void LoadNotifiedList();
+    void OnUpdateUIDLList(const clientframe::NewMailReport& report);
+    void OnGetUIDLList(msg::NotifiedMailRequest& request);
+    // Saves the notified list, clears the new-mail state and the mail icon, tells every client.
+    void OnMarkMailRead();
+    void OnEndMailChecker();
+    void OnMailTrayNotify(UINT mouse);
+    void ShowMailTrayMenu();
+    void ShowMailTrayIcon(int newMessages);
+    void PlayMailSound();
+    // Carries out a mail choice ("MailChecker", "Custom Program 1", "Custom Program 2"); true when
+    // something was started. A program that cannot start is reported in a message box.
+    bool StartMailChoice(const std::string& choice);
+    [[nodiscard]] std::string NotifiedListPath() const;
+
     void StartFlash(int which);
     void EndFlash(int which);
     void OnTimer();
@@ -117,6 +137,10 @@ private:
     bool m_schedulerEnabled = true;
     bool m_shuttingDown = false; // set when the window starts ending its clients; no client starts after
     bool m_timerRunning = false;
+    // The notified-mail list ("account|identifier"), and the current new-mail notification.
+    std::vector<std::string> m_notified;
+    int m_newMail = 0;
+    bool m_soundPlayed = false, m_programStarted = false, m_mailTrayShown = false;
     // Tray flashes: scheduler, mail, time; each with its tick counter.
     bool m_flashing[3] = {false, false, false};
     int m_flashTicks[3] = {0, 0, 0};

@@ -107,7 +107,20 @@ std::string CReportList::Cell(size_t row, int column) const {
     return fw::ToUtf8(m_cells[row * m_columns + column]);
 }
 
+void CReportList::SetImageList(HIMAGELIST images) const noexcept {
+    if (m_list) SendMessageW(m_list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+}
+
+void CReportList::SetRowImage(size_t row, int image) {
+    if (row >= RowCount()) return;
+    if (m_images.size() <= row) m_images.resize(row + 1, -1);
+    m_images[row] = image;
+    if (m_list && row < m_shown)
+        SendMessageW(m_list, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+}
+
 void CReportList::DeleteAllRows() {
+    m_images.clear();
     m_cells.clear();
     m_cells.shrink_to_fit();
     m_shown = 0;
@@ -128,6 +141,7 @@ void CReportList::InsertRow(size_t row, std::span<const std::string> cells) {
         inserted.push_back(static_cast<size_t>(c) < cells.size() ? fw::ToWide(cells[c]) : std::wstring());
     m_cells.insert(m_cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns), inserted.begin(),
                    inserted.end());
+    if (row < m_images.size()) m_images.insert(m_images.begin() + static_cast<std::ptrdiff_t>(row), -1);
     // Rows on screen moved: the control learns the count now and repaints from the new row down.
     Flush();
     if (m_list) InvalidateRect(m_list, nullptr, FALSE);
@@ -137,6 +151,7 @@ void CReportList::DeleteRow(size_t row) {
     if (row >= RowCount()) return;
     const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(row * m_columns);
     m_cells.erase(first, first + m_columns);
+    if (row < m_images.size()) m_images.erase(m_images.begin() + static_cast<std::ptrdiff_t>(row));
     if (m_shown > RowCount()) {
         m_shown = RowCount();
         if (m_list) SendMessageW(m_list, LVM_SETITEMCOUNT, static_cast<WPARAM>(m_shown), kCountFlags);
@@ -212,6 +227,10 @@ LRESULT CReportList::OnListNotify(NMHDR* header) {
     case LVN_GETDISPINFOW: {
         auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
         LVITEMW& item = info->item;
+        if (item.mask & LVIF_IMAGE) {
+            const int image = item.iItem >= 0 ? RowImage(static_cast<size_t>(item.iItem)) : -1;
+            item.iImage = image >= 0 ? image : I_IMAGENONE;
+        }
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
             size_t row = static_cast<size_t>(item.iItem);
             if (item.iItem >= 0 && row < RowCount() && item.iSubItem >= 0 && item.iSubItem < m_columns) {

@@ -74,6 +74,15 @@ public:
     void SetBatching(bool on) noexcept { m_batching = on; }
     [[nodiscard]] bool Batching() const noexcept { return m_batching; }
 
+    // Row images (the mail checker's new-mail mark): the small image list the rows draw from (the
+    // caller keeps it alive while the list exists), and one row's image index, -1 for none. Rows
+    // keep their image when rows above them are inserted or deleted.
+    void SetImageList(HIMAGELIST images) const noexcept;
+    void SetRowImage(size_t row, int image);
+    [[nodiscard]] int RowImage(size_t row) const noexcept {
+        return row < m_images.size() ? m_images[row] : -1;
+    }
+
     void Enable(bool enable) const noexcept;
     // Grid lines between the rows and columns, on or off.
     void SetGridLines(bool on) const noexcept;
@@ -89,6 +98,7 @@ private:
     int m_id = 0;
     int m_columns = 0;
     std::vector<std::wstring> m_cells; // row-major, m_columns cells per row
+    std::vector<int> m_images;         // per row from the first; rows past its end have none
     size_t m_shown = 0;
     bool m_batching = true;
     bool m_flushPending = false;

@@ -455,6 +455,10 @@ void CSDIFrame::OnCommand(int id) {
     case ID_HELP_ABOUT:
         post(msg::ShowAbout, 0, 0);
         break;
+    case ID_MAIL_MARK_READ:
+        // The notified-mail list is the main window's: it marks the mail read for every client.
+        post(WM_COMMAND, ID_MAIL_MARK_READ, 0);
+        break;
     case ID_HELP_DIAGNOSTICS:
         post(msg::ShowDiagnostic, 0, 0);
         break;

@@ -3,6 +3,8 @@
 #include "framework/Controls.h"
 #include "framework/Trace.h"
 #include "framework/Utf.h"
+#include "mailchecker/OptionPage04.h"
+#include "mailchecker/OptionPage05.h"
 #include "options/OptionPage01.h"
 #include "options/OptionPage10.h"
 #include "platform/GeneralSettings.h"
@@ -20,14 +22,6 @@ namespace gs = platform::settings;
 
 constexpr const char* kTabTexts[kPageCount] = {"General",     "WhoIs",         "PortScanner",
                                                "MailChecker", "Mail Accounts", "File Locations"};
-
-// The mail pages arrive with the mail checker; until then their tabs hold an empty page.
-class CEmptyPage final : public fw::CPage {
-public:
-    CEmptyPage() : CPage(IDD_OPTION_EMPTY) {}
-    void Load(const platform::ISettings&) override {}
-    void Save(platform::ISettings&) override {}
-};
 
 std::string SchedulerDataFile(const platform::ISettings& settings, const std::string& programDirectory) {
     return settings.GetString("Scheduler", "Data File", programDirectory + "Scheduler.dat");
@@ -74,8 +68,8 @@ void COptionDlg::CreatePages() {
     m_pages[0] = std::make_unique<COptionPage01>();
     m_pages[1] = std::make_unique<query::COptionPage02>();
     m_pages[2] = std::make_unique<COptionPage03>(portscanner::ConfigFilePath(m_settings, m_programDirectory));
-    m_pages[3] = std::make_unique<CEmptyPage>();
-    m_pages[4] = std::make_unique<CEmptyPage>();
+    m_pages[3] = std::make_unique<mailchecker::COptionPage04>();
+    m_pages[4] = std::make_unique<mailchecker::COptionPage05>();
     m_pages[5] = std::make_unique<COptionPage10>(m_settings, m_programDirectory);
     // The pages cover the tab's client area less 3 units left, right and below and 23 at the top.
     RECT inset{3, 23, 3, 3};

@@ -254,7 +254,16 @@ void CSocketView::SessionReceived(const char* data, int length) {
 }
 
 void CSocketView::SessionTraffic(const char* label, const char* data, int length) {
+    if (std::string_view(label).ends_with(" out")) {
+        const std::string traced = TracedOutgoing(std::string_view(data, static_cast<size_t>(length)));
+        if (platform::NetworkTraceOn()) platform::NetworkTrace(label, traced.size(), traced.data());
+        return;
+    }
     if (platform::NetworkTraceOn()) platform::NetworkTrace(label, static_cast<size_t>(length), data);
+}
+
+void CSocketView::SendMore(std::string_view bytes) {
+    m_session.SendMore(bytes, GetTickCount());
 }
 
 void CSocketView::SessionFailed(const char* function, int error) {

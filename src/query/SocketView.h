@@ -126,6 +126,13 @@ protected:
     }
     // Ends the current query: posts msg::QueryFinished to the view.
     void FinishQuery();
+    // More bytes for the server on the current connection, after the request (a dialogue's next
+    // command); what the socket does not take at once follows on its writable notifications.
+    // Nothing while the query is not connected or after its end.
+    void SendMore(std::string_view bytes);
+    // The bytes that went out as the network trace shows them; a client masks there what no trace
+    // may hold (a password). Called for every send, traced or not, so a masker sees every byte.
+    [[nodiscard]] virtual std::string TracedOutgoing(std::string_view bytes) { return std::string(bytes); }
     // The part of OnStartQuery before the host is resolved: resets the query's state, writes the
     // session separator and starts the idle watch. For a client that answers a query without a
     // socket of this class (NSLookUp's system-resolver mode) instead of CSocketView::OnStartQuery.

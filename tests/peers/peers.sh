@@ -62,6 +62,16 @@
 #           port PEER_DNSBAD_PORT=53, UDP and TCP: the first label of the query name picks the
 #           crafted reply (pointer loops, pointers past the end, cut records, other IDs, huge
 #           counts, TC over UDP); see the script's header. PEER_DNSBAD_LOG.
+#   pop3    Dovecot POP3 on PEER_POP3_ADDR=127.0.0.110 port PEER_POP3_PORT=110: plaintext login,
+#           no login penalty, pop3_uidl_format "%08Xu%08Xv", pop3_lock_session (a second session
+#           of a user gets "-ERR [IN-USE]"). Users (password PEER_POP3_PASSWORD for each):
+#           "alice" (the messages of tests/peers/pop3/alice: five, one dot-stuffed, one of
+#           about 300 KB), "bob" (tests/peers/pop3/bob: two), "empty" (none), "bulk" (none; for
+#           benchmarks). peer_pop3_deliver USER FILE... delivers more. The maildirs belong to
+#           nobody (mail processes never run as root); PEER_POP3_HOME/USER/Maildir. PEER_POP3_LOG.
+#   pop3bad a hostile POP3 responder of ours (tests/peers/pop3bad.py) on PEER_POP3BAD_ADDR=
+#           127.0.0.112 port 110: the USER name picks the fault (see the script's header); on
+#           port PEER_POP3BAD_ERR_PORT=111 the greeting itself is "-ERR". PEER_POP3BAD_LOG.
 # Other variables: PEER_DIR (the private folder), PEER_START_TIMEOUT (seconds each peer may take
 # to answer, 20), PEER_KEEP_DIR=1 keeps the folder (logs) after peer_stop_all.
 #
@@ -83,6 +93,8 @@ PEERS_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${PEER_SCAN_ADDR:=127.0.0.200}" "${PEER_SCAN_BANNER_PORTS:=21 110 2121}" "${PEER_SCAN_SILENT_PORT:=7070}"
 : "${PEER_SCAN_UDP_PORT:=7}" "${PEER_SCAN_UDP_SILENT_PORT:=9}"
 : "${PEER_DNSBAD_ADDR:=127.0.0.80}" "${PEER_DNSBAD_PORT:=53}"
+: "${PEER_POP3_ADDR:=127.0.0.110}" "${PEER_POP3_PORT:=110}" "${PEER_POP3_PASSWORD:=vx-Secret-7781}"
+: "${PEER_POP3BAD_ADDR:=127.0.0.112}" "${PEER_POP3BAD_PORT:=110}" "${PEER_POP3BAD_ERR_PORT:=111}"
 : "${PEER_START_TIMEOUT:=20}"
 PEER_DNS_ZONE=vantorix.test
 PEER_DNS_REVERSE_ZONE=127.in-addr.arpa
@@ -555,6 +567,69 @@ _peer_whois_ready() {
 
 # ---- public ------------------------------------------------------------------------------------
 
+# ---- pop3 --------------------------------------------------------------------------------------
+
+# peer_pop3_deliver USER FILE...: puts each file into the user's maildir as a new message (with
+# CR LF or LF line ends as given; Dovecot serves them as CR LF).
+peer_pop3_deliver() {
+  local user=$1 f n dir=$PEER_POP3_HOME/$1/Maildir
+  shift
+  for f in "$@"; do
+    # Names that sort in delivery order, so the server numbers the messages in that order.
+    _peer_pop3_seq=$((${_peer_pop3_seq:-0} + 1))
+    n="$(printf '%s.M%06d' "$(date +%s)" "$_peer_pop3_seq").vxpeer"
+    cp "$f" "$dir/tmp/$n" && chown 65534:65534 "$dir/tmp/$n" && mv "$dir/tmp/$n" "$dir/new/$n" || return 1
+  done
+}
+
+_peer_start_pop3() {
+  local d=$PEER_DIR/pop3 u f
+  _peer_port_free tcp "$PEER_POP3_ADDR" "$PEER_POP3_PORT" || return 1
+  PEER_POP3_HOME=$d/home
+  PEER_POP3_LOG=$d/dovecot.log
+  chmod 711 "$d"
+  mkdir -p "$d/run" "$d/state" "$PEER_POP3_HOME"
+  chmod 711 "$PEER_POP3_HOME"
+  : >"$d/users"
+  for u in alice bob empty bulk; do
+    mkdir -p "$PEER_POP3_HOME/$u/Maildir/"{new,cur,tmp}
+    echo "$u:{PLAIN}$PEER_POP3_PASSWORD:65534:65534::$PEER_POP3_HOME/$u::" >>"$d/users"
+  done
+  chown -R 65534:65534 "$PEER_POP3_HOME"
+  chgrp dovecot "$d/users" && chmod 640 "$d/users"
+  sed -e "s|@DIR@|$d|g" -e "s|@ADDR@|$PEER_POP3_ADDR|g" -e "s|@PORT@|$PEER_POP3_PORT|g" \
+    "$PEERS_ROOT/pop3/dovecot.conf.in" >"$d/dovecot.conf"
+  for u in alice bob; do
+    for f in "$PEERS_ROOT/pop3/$u"/*.eml; do peer_pop3_deliver "$u" "$f" || return 1; done
+  done
+  # The large message is made here rather than kept in the tree.
+  "$PEER_PYTHON" -c 'import sys
+lines = ["From: Big Sender <big@vantorix.test>", "To: alice@vantorix.test", "Subject: A large message",
+         "Date: Mon, 7 Dec 2026 10:00:00 +0000", ""]
+lines += ["Line %05d of the large message, long enough to count for something." % i for i in range(4500)]
+sys.stdout.write("\r\n".join(lines) + "\r\n")' >"$d/large.eml"
+  peer_pop3_deliver alice "$d/large.eml" || return 1
+  "${_peer_in_ns[@]}" /usr/sbin/dovecot -F -c "$d/dovecot.conf" </dev/null >>"$PEER_POP3_LOG" 2>&1 &
+  _peer_track pop3 $!
+  _peer_wait pop3 "$PEER_POP3_LOG" _peer_pop3_ready
+}
+
+_peer_pop3_ready() {
+  _peer_has "+OK" _peer_probe tcp "$PEER_POP3_ADDR" "$PEER_POP3_PORT" --first
+}
+
+_peer_start_pop3bad() {
+  local d=$PEER_DIR/pop3bad
+  _peer_port_free tcp "$PEER_POP3BAD_ADDR" "$PEER_POP3BAD_PORT" &&
+    _peer_port_free tcp "$PEER_POP3BAD_ADDR" "$PEER_POP3BAD_ERR_PORT" || return 1
+  cp "$PEERS_ROOT/pop3bad.py" "$d/"
+  PEER_POP3BAD_LOG=$d/pop3bad.log
+  "${_peer_in_ns[@]}" "$PEER_PYTHON" "$d/pop3bad.py" --addr "$PEER_POP3BAD_ADDR" --port "$PEER_POP3BAD_PORT" \
+    --err-port "$PEER_POP3BAD_ERR_PORT" --log "$PEER_POP3BAD_LOG" </dev/null >>"$PEER_POP3BAD_LOG" 2>&1 &
+  _peer_track pop3bad $!
+  _peer_wait pop3bad "$PEER_POP3BAD_LOG" grep -q ' ready$' "$PEER_POP3BAD_LOG"
+}
+
 # peer_start NAME...: starts each named peer and returns once it answers; 1 on the first failure
 # (what was started stays tracked for peer_stop_all).
 peer_start() {
@@ -563,8 +638,8 @@ peer_start() {
   [ -f "$PEER_DIR/peerd.py" ] || cp "$PEERS_ROOT/peerd.py" "$PEER_DIR/"
   for name in "$@"; do
     case $name in
-      dns | dnsbad | ntp | finger | qotd | time | badtime | whois | scan) ;;
-      *) _peer_err "unknown peer '$name' (dns dnsbad ntp finger qotd time badtime whois scan)"; return 1 ;;
+      dns | dnsbad | ntp | finger | qotd | time | badtime | whois | scan | pop3 | pop3bad) ;;
+      *) _peer_err "unknown peer '$name' (dns dnsbad ntp finger qotd time badtime whois scan pop3 pop3bad)"; return 1 ;;
     esac
     if [ -d "$PEER_DIR/$name" ]; then _peer_err "$name runs already"; return 1; fi
     mkdir -p "$PEER_DIR/$name"
@@ -577,9 +652,11 @@ peer_start() {
     PEER_FINGER_USER PEER_FINGER_FULL_NAME PEER_QOTD_ADDR PEER_QOTD_SILENT_ADDR PEER_QOTD_PORT \
     PEER_TIME_ADDR PEER_TIME_PORT PEER_DAYTIME_PORT PEER_TIME_OFFSET PEER_BADTIME_BASE PEER_WHOIS_GTLD_ADDR \
     PEER_WHOIS_CCTLD_ADDR PEER_WHOIS_IP_ADDR PEER_WHOIS_LIST_ADDR PEER_WHOIS_PORTS \
-    PEER_SCAN_ADDR PEER_SCAN_BANNER_PORTS PEER_SCAN_SILENT_PORT PEER_SCAN_UDP_PORT PEER_SCAN_UDP_SILENT_PORT
+    PEER_SCAN_ADDR PEER_SCAN_BANNER_PORTS PEER_SCAN_SILENT_PORT PEER_SCAN_UDP_PORT PEER_SCAN_UDP_SILENT_PORT \
+    PEER_POP3_ADDR PEER_POP3_PORT PEER_POP3_PASSWORD PEER_POP3BAD_ADDR PEER_POP3BAD_PORT PEER_POP3BAD_ERR_PORT
   export PEER_DNS_LOG PEER_NTP_LOG PEER_NTP_SOCKET PEER_FINGER_LOG PEER_FINGER_REQUESTS \
-    PEER_QOTD_LOG PEER_TIME_LOG PEER_BADTIME_LOG PEER_WHOIS_LOG PEER_SCAN_LOG 2>/dev/null
+    PEER_QOTD_LOG PEER_TIME_LOG PEER_BADTIME_LOG PEER_WHOIS_LOG PEER_SCAN_LOG \
+    PEER_POP3_LOG PEER_POP3_HOME PEER_POP3BAD_LOG 2>/dev/null
   return 0
 }
 

@@ -288,6 +288,44 @@ never_answers() {
 }
 check "whois !silent keeps the connection and never answers" never_answers
 
+# ---- pop3, pop3bad --------------------------------------------------------------------------------
+
+if peer_start pop3 pop3bad; then
+  pop3() { # USER: "count size-of-largest" of the user's mailbox, or the server's error
+    "$PEER_PYTHON" - "$PEER_POP3_ADDR" "$1" "${2:-$PEER_POP3_PASSWORD}" <<'PY' 2>&1
+import poplib, sys
+p = poplib.POP3(sys.argv[1], 110, timeout=20)
+p.user(sys.argv[2]); p.pass_(sys.argv[3])
+sizes = [int(l.split()[1]) for l in p.list()[1]]
+print(len(sizes), max(sizes, default=0))
+p.quit()
+PY
+  }
+  check "dovecot serves alice's five messages, one of them large" \
+    bash -c '[[ $0 == 5\ * ]] && [ "${0#* }" -gt 300000 ]' "$(pop3 alice)"
+  check "dovecot serves bob's two messages" bash -c '[[ $0 == 2\ * ]]' "$(pop3 bob)"
+  check "the empty mailbox is empty" test "$(pop3 empty)" = "0 0"
+  fails_fast() { local t0=$SECONDS; [[ $(pop3 alice wrong) == *"-ERR"* ]] && [ $((SECONDS - t0)) -le 2 ]; }
+  check "a wrong password fails at once (no login penalty)" fails_fast
+  in_use() {
+    "$PEER_PYTHON" - "$PEER_POP3_ADDR" "$PEER_POP3_PASSWORD" <<'PY'
+import poplib, sys
+a = poplib.POP3(sys.argv[1], 110, timeout=30); a.user("bob"); a.pass_(sys.argv[2])
+b = poplib.POP3(sys.argv[1], 110, timeout=30); b.user("bob")
+try:
+    b.pass_(sys.argv[2]); sys.exit(1)
+except poplib.error_proto as e:
+    sys.exit(0 if b"IN-USE" in e.args[0] else 1)
+PY
+  }
+  check "a second session of a user gets -ERR [IN-USE]" in_use
+  check "pop3bad greets on its port" _peer_has "+OK" _peer_probe tcp "$PEER_POP3BAD_ADDR" "$PEER_POP3BAD_PORT" --first
+  check "pop3bad refuses the greeting on its second port" \
+    _peer_has "-ERR" _peer_probe tcp "$PEER_POP3BAD_ADDR" "$PEER_POP3BAD_ERR_PORT" --first
+else
+  check "pop3 and pop3bad start" false
+fi
+
 # ---- starting twice, stopping ------------------------------------------------------------------
 
 second_start() { # a second qotd on the same address must fail clearly and leave nothing behind

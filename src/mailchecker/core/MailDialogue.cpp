@@ -43,6 +43,33 @@ std::string LoggedCommand(std::string_view command) {
     return std::string(command);
 }
 
+std::string OutgoingTraceMask::Mask(std::string_view sent) {
+    static constexpr std::string_view kPassPrefix = "PASS ";
+    std::string out;
+    out.reserve(sent.size() + 8);
+    for (char c : sent) {
+        if (c == '\n') {
+            out += c;
+            m_lineStart.clear();
+            m_masking = false;
+            continue;
+        }
+        if (m_masking) {
+            if (c == '\r') out += c;
+            continue;
+        }
+        out += c;
+        if (m_lineStart.size() < kPassPrefix.size()) {
+            m_lineStart += c;
+            if (m_lineStart == kPassPrefix) {
+                out += "SSSssst";
+                m_masking = true;
+            }
+        }
+    }
+    return out;
+}
+
 std::string NewMessagesText(uint64_t newTotal) {
     if (newTotal == 0) return {};
     return std::to_string(newTotal) + " new messages";

@@ -198,6 +198,17 @@ private:
 // What a command looks like in the session log and the network trace: the PASS argument masked.
 [[nodiscard]] std::string LoggedCommand(std::string_view command);
 
+// The bytes sent as the network trace shows them: the argument of a PASS command masked as the
+// session log masks it, however the commands are cut into sends (a command can leave in two pieces).
+class OutgoingTraceMask {
+public:
+    [[nodiscard]] std::string Mask(std::string_view sent);
+
+private:
+    std::string m_lineStart; // the current line's first characters, up to "PASS "
+    bool m_masking = false;  // inside a PASS command's argument
+};
+
 // The status bar after an account: "%d new messages" with the run's total, empty when it is 0.
 [[nodiscard]] std::string NewMessagesText(uint64_t newTotal);
 // The scheduler event of an account: "%s: %d new messages".

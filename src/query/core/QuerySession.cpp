@@ -16,6 +16,7 @@ void QuerySession::Begin(uint32_t idleLimitMs, uint32_t nowMs) {
     m_active = false;
     m_keepWaiting = false;
     m_pending = 0;
+    m_queue.clear();
     m_idleLimited = idleLimitMs != 0;
     m_idle = IdleWatch(idleLimitMs);
     if (m_idleLimited) m_idle.Start(nowMs);
@@ -23,6 +24,7 @@ void QuerySession::Begin(uint32_t idleLimitMs, uint32_t nowMs) {
 
 void QuerySession::Open(SocketKind kind, const platform::SocketAddress& to) {
     m_pending = 0;
+    m_queue.clear();
     m_kind = kind;
     m_server = to;
     ++m_generation;
@@ -107,30 +109,47 @@ void QuerySession::OnEvent(SocketEvent event, int error, uint32_t nowMs) {
     }
 }
 
+void QuerySession::SendMore(std::string_view bytes, uint32_t nowMs) {
+    if (m_finished || !m_active || !m_socket.IsOpen() || bytes.empty()) return;
+    m_queue.append(bytes);
+    SendPending(nowMs);
+}
+
 void QuerySession::SendPending(uint32_t nowMs) {
-    if (m_pending == 0) {
-        // The request goes out once; a later writable notification has nothing more to send.
-        if (m_requestSent) return;
-        const int n = m_client.SessionCompose(m_out.data());
-        if (n < 0 || m_finished) return;
-        m_pending = std::min(n, static_cast<int>(m_out.size()));
-        m_requestSent = true;
-        if (m_pending == 0 && !IsDatagram()) return;
+    for (;;) {
+        if (m_pending == 0 && !m_queue.empty()) {
+            const size_t take = std::min(m_queue.size(), m_out.size());
+            std::memcpy(m_out.data(), m_queue.data(), take);
+            m_queue.erase(0, take);
+            m_pending = static_cast<int>(take);
+        }
+        if (m_pending == 0) {
+            // The request goes out once; a later writable notification has nothing more to send.
+            if (m_requestSent) return;
+            const int n = m_client.SessionCompose(m_out.data());
+            if (n < 0 || m_finished) return;
+            m_pending = std::min(n, static_cast<int>(m_out.size()));
+            m_requestSent = true;
+            if (m_pending == 0 && !IsDatagram()) return;
+        }
+        const platform::SocketIo sent =
+            m_socket.Send(std::span<const char>(m_out.data(), static_cast<size_t>(m_pending)));
+        if (sent.WouldBlock()) return;
+        if (!sent.Done()) {
+            m_client.SessionFailed(IsDatagram() ? "sendto" : "send", sent.error);
+            Finish();
+            return;
+        }
+        m_client.SessionTraffic(IsDatagram() ? "UDP Message out" : "TCP Message out", m_out.data(),
+                                sent.bytes);
+        m_idle.Touch(nowMs);
+        const int taken = std::clamp(sent.bytes, 0, m_pending);
+        if (taken < m_pending)
+            std::memmove(m_out.data(), m_out.data() + taken, static_cast<size_t>(m_pending - taken));
+        m_pending -= taken;
+        // A partial send waits for the next writable notification; queued bytes go on at once.
+        if (m_pending > 0 || m_queue.empty() || taken == 0) return;
     }
-    const platform::SocketIo sent =
-        m_socket.Send(std::span<const char>(m_out.data(), static_cast<size_t>(m_pending)));
-    if (sent.WouldBlock()) return;
-    if (!sent.Done()) {
-        m_client.SessionFailed(IsDatagram() ? "sendto" : "send", sent.error);
-        Finish();
-        return;
-    }
-    m_client.SessionTraffic(IsDatagram() ? "UDP Message out" : "TCP Message out", m_out.data(), sent.bytes);
-    m_idle.Touch(nowMs);
-    const int taken = std::clamp(sent.bytes, 0, m_pending);
-    if (taken < m_pending)
-        std::memmove(m_out.data(), m_out.data() + taken, static_cast<size_t>(m_pending - taken));
-    m_pending -= taken;
 }
 
 void QuerySession::ReadStream(bool closing, uint32_t nowMs) {

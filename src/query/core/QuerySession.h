@@ -15,6 +15,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace query {
 
@@ -71,6 +73,10 @@ public:
     bool OnTick(uint32_t nowMs);
     // Ends the query (at most one SessionFinished per query).
     void Finish();
+    // Queues more bytes after the request (the next command of a dialogue such as POP3's) and sends
+    // what the socket takes now; the rest follows on the writable notifications. Nothing before the
+    // connection is up or after the end.
+    void SendMore(std::string_view bytes, uint32_t nowMs);
     // Called from SessionReceived of a datagram: it was not the answer, the query waits on.
     void KeepWaiting() noexcept { m_keepWaiting = true; }
     // The query is over: the socket closes and the idle watch stops.
@@ -92,6 +98,7 @@ private:
     platform::SocketAddress m_server;
     std::array<char, kOutBufferBytes> m_out{};
     int m_pending = 0;
+    std::string m_queue;       // SendMore's bytes that have not reached m_out yet
     uint32_t m_generation = 0; // counts opens, so a read loop notices that its socket was replaced
     bool m_active = false;     // connected (stream) or open (datagram)
     bool m_requestSent = false;

@@ -143,6 +143,33 @@ TEST(MailDialogue, TheSessionLogShowsBothSidesWithThePasswordMasked) {
     EXPECT_EQ(mailchecker::LoggedCommand("USER alice\r\n"), "USER alice\r\n");
 }
 
+// The network trace sees the bytes as the socket takes them, in pieces of any size.
+TEST(MailDialogue, TheTraceMasksThePasswordHoweverTheSendsAreCut) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> sends;
+        std::string traced;
+    };
+    const std::vector<Case> cases = {
+        {"whole commands",
+         {"USER alice\r\n", "PASS s3cret\r\n", "UIDL\r\n"},
+         "USER alice\r\nPASS SSSssst\r\nUIDL\r\n"},
+        {"cut inside the argument", {"PASS s3c", "ret\r\n", "STAT\r\n"}, "PASS SSSssst\r\nSTAT\r\n"},
+        {"cut inside the command word", {"PA", "SS s3cret\r", "\nQUIT\r\n"}, "PASS SSSssst\r\nQUIT\r\n"},
+        {"two commands in one send",
+         {"USER a\r\nPASS s3cret\r\nUIDL\r\n"},
+         "USER a\r\nPASS SSSssst\r\nUIDL\r\n"},
+        {"PASS later in a line is no command", {"USER PASS s3cret\r\n"}, "USER PASS s3cret\r\n"},
+    };
+    for (const Case& c : cases) {
+        mailchecker::OutgoingTraceMask mask;
+        std::string traced;
+        for (const std::string& s : c.sends)
+            traced += mask.Mask(s);
+        EXPECT_EQ(traced, c.traced) << c.what;
+    }
+}
+
 // "-ERR" at each step: the session says QUIT at once, and ends with the server's answer to it.
 TEST(MailDialogue, ANegativeReplyAtEachStepEndsPolitely) {
     struct Case {

@@ -97,6 +97,7 @@ public:
     query::QuerySession* session = nullptr;
     std::string request = "q\r\n";
     std::string finishOn, keepWaitingOn, reopenOn; // received texts that make the client act
+    std::string answerOn, answer;                  // a received text the client answers with SendMore(answer)
     SocketAddress acceptFrom = kServer;
 
     std::string Log() const {
@@ -123,6 +124,7 @@ public:
         if (text == finishOn) session->Finish();
         if (text == keepWaitingOn) session->KeepWaiting();
         if (text == reopenOn) session->Reopen(SocketKind::Stream);
+        if (text == answerOn) session->SendMore(answer, 0);
     }
     void SessionTraffic(const char* label, const char*, int length) override {
         if (std::string(label).ends_with("out")) Note("out " + std::to_string(length));
@@ -189,6 +191,7 @@ struct Case {
     uint32_t idleLimitMs = 0;
     std::string finishOn{}, keepWaitingOn{}, reopenOn{};
     int opens = 1;
+    std::string answerOn{}, answer{};
 };
 
 using enum SocketEvent;
@@ -302,6 +305,35 @@ TEST(QuerySession, Cases) {
          .kind = SocketKind::Datagram,
          .steps = {On(Write), On(Read, {Bytes("x", kStranger)}), On(Read, {Bytes("y")})},
          .log = "ready udp;compose;out 3;recv y;finished"},
+        {.name = "a dialogue answers the greeting with its next command",
+         .steps = {On(Connect), On(Write), On(Read, {Bytes("+OK hi\r\n")}), On(Write)},
+         .log = "connecting;connected;compose;recv +OK hi\r\n;out 8",
+         .sent = "USER u\r\n",
+         .request = "",
+         .answerOn = "+OK hi\r\n",
+         .answer = "USER u\r\n"},
+        {.name = "a next command the socket takes in part goes on at the writable notification",
+         .steps = {On(Connect), On(Write), On(Read, {Bytes("+OK")}), On(Write)},
+         .log = "connecting;connected;compose;recv +OK;out 3;out 5",
+         .sent = "USER u\r\n",
+         .sendRoom = {3},
+         .request = "",
+         .answerOn = "+OK",
+         .answer = "USER u\r\n"},
+        {.name = "a next command longer than the send buffer goes out whole",
+         .steps = {On(Connect), On(Write), On(Read, {Bytes("+OK")})},
+         .log = "connecting;connected;compose;recv +OK;out 516;out 84",
+         .sent = std::string(598, 'x') + "\r\n",
+         .request = "",
+         .answerOn = "+OK",
+         .answer = std::string(598, 'x') + "\r\n"},
+        {.name = "nothing is sent before the connection is up",
+         .steps = {On(Read, {Bytes("+OK")})},
+         .log = "connecting;recv +OK",
+         .sent = "",
+         .request = "",
+         .answerOn = "+OK",
+         .answer = "USER u\r\n"},
         {.name = "a datagram set aside keeps the query waiting",
          .kind = SocketKind::Datagram,
          .steps = {On(Read, {Bytes("old")}), On(Read, {Bytes("new")})},
@@ -334,6 +366,8 @@ TEST(QuerySession, Cases) {
         client.finishOn = c.finishOn;
         client.keepWaitingOn = c.keepWaitingOn;
         client.reopenOn = c.reopenOn;
+        client.answerOn = c.answerOn;
+        client.answer = c.answer;
 
         session.Begin(c.idleLimitMs, 0);
         session.Open(c.kind, kServer);
