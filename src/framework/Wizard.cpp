@@ -66,7 +66,17 @@ void CWizard::UpdateButtons() {
 }
 
 void CWizard::Next() {
-    if (m_current < 0 || !LeavePage(m_current, true)) return;
+    if (m_current < 0) return;
+    // Enter in a field the page takes Enter for (a value to add to a list) is the page's, not Next:
+    // the dialog manager sends the default button's command for Enter, and a click on that button
+    // would have taken the focus to it.
+    CPage* page = m_pages[static_cast<size_t>(m_current)];
+    HWND focus = GetFocus();
+    if (focus && IsChild(page->Hwnd(), focus) && page->WantsEnter(focus)) {
+        SendMessageW(page->Hwnd(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return;
+    }
+    if (!LeavePage(m_current, true)) return;
     const int next = NextPage(m_current);
     if (next >= 0) {
         ShowPage(next);

@@ -1,7 +1,8 @@
 // A wizard: a dialog that shows one of its pages (fw::CPage) at a time over an area of its own,
 // with Back, Next, Finish and Cancel. The pages are child dialogs placed in the dialog's tab order
 // right after the area, so Tab walks through the shown page and on to the buttons; Enter is the
-// shown page's Next, or Finish on the last page.
+// shown page's Next, or Finish on the last page, except in a field the page wants Enter for
+// (CPage::WantsEnter), where the page gets IDOK.
 //
 // The template holds the controls named below: the area where the pages go, Back, Next, Finish
 // (over Next; shown instead of it on the last page) and IDCANCEL. resources/resource.h gives them

@@ -432,8 +432,18 @@ void CSchedulerPage09::Browse(bool output) {
     if (path) SetItemText(IDC_TASKWIZ_EDIT1, *path);
 }
 
+bool CSchedulerPage09::WantsEnter(HWND focus) const {
+    if (!focus) return false;
+    for (int id : {IDC_TASKWIZ_LIST2, IDC_TASKWIZ_EDIT1, IDC_TASKWIZ_EDIT2})
+        if (focus == Item(id) || IsChild(Item(id), focus)) return true;
+    return false;
+}
+
 bool CSchedulerPage09::OnCommand(int id, int code, HWND) {
     switch (id) {
+    case IDOK:
+        OnAdd();
+        return true;
     case IDC_TASKWIZ_LIST1:
         if (code == CBN_SELCHANGE) OnKeyChosen();
         return code == CBN_SELCHANGE;

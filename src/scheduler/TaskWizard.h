@@ -98,6 +98,8 @@ public:
     CSchedulerPage09(scheduler::EditedTask& task, const platform::ISettings& settings) noexcept;
     void Fill() override;
     [[nodiscard]] int ControlOf(scheduler::EditorField field) const override;
+    // Enter in a value field adds the value (Add/Update) rather than finishing the wizard.
+    [[nodiscard]] bool WantsEnter(HWND focus) const override;
 
 protected:
     bool OnInitDialog() override;

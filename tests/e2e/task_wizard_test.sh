@@ -28,7 +28,7 @@ shoot() { # NAME: the wizard as it stands
   check "screenshot of the $1 page" vx_until 10 vx_driver shot "$W" "$file"
   check "the $1 capture shows a window, not one colour" python3 "$(dirname "$0")/bmp2png.py" --check "$out/$1.bmp"
 }
-drive() { vx_driver "$1" "$W" "${@:2}" >/dev/null; }
+drive() { vx_driver "$1" "$W" "${@:2}" >/dev/null || echo "  (driver: $* failed)"; }
 wizard_open() { vx_driver wait "$W" 20000; }
 wizard_gone() { vx_driver gone "$W" 20000; }
 task_line() { grep -a '^1 ' "$VX_DIR/Scheduler.dat" | tr -d '\r'; }
@@ -74,6 +74,7 @@ add_parameter() { # KEY VALUE FORM(list|text|number)
   esac
   drive click 1087
 }
+add_parameter Activate TRUE list
 add_parameter Address 127.0.0.1 text
 add_parameter Packets 1 number
 add_parameter "Output File" "$result" text
@@ -85,7 +86,8 @@ check "parameters page: a key in the list turns Add into Update" \
   test "$(vx_driver read "$W" 1087 | tr -d '\r')" = "Upd&ate"
 listed=$(vx_driver read "$W" 1089 | tr -d '\r')
 echo "$listed" | sed 's/^/  | /'
-check "parameters page lists the items in order" test "$listed" = "Address=127.0.0.1
+check "parameters page lists the items in order" test "$listed" = "Activate=TRUE
+Address=127.0.0.1
 Packets=1
 Output File=$result
 Output Type=Text File
@@ -97,7 +99,7 @@ check "Finish closes the wizard" wizard_gone
 line=$(task_line)
 echo "  | $line"
 check "the task is written with its name, schedule and command" test "$line" = \
-  "1 \"Wizard ping\" \"Daily?Time=$due_time?Every Day?Date=$due_date\" \"Client=Ping?Address=127.0.0.1?Packets=1?Output File=$result?Output Type=Text File?Quit Vantorix=FALSE?Quit Client=TRUE\""
+  "1 \"Wizard ping\" \"Daily?Time=$due_time?Every Day?Date=$due_date\" \"Client=Ping?Activate=TRUE?Address=127.0.0.1?Packets=1?Output File=$result?Output Type=Text File?Quit Vantorix=FALSE?Quit Client=TRUE\""
 check "its status is OK" test "$(status_line)" = '1 "Status=OK"'
 listed_task() { manager | grep -q "^Wizard ping	Client=Ping"; }
 check "the Task Manager lists the new task" vx_until 20 listed_task
@@ -124,7 +126,7 @@ check "Finish closes the wizard" wizard_gone
 line=$(task_line)
 echo "  | $line"
 check "the new time is written, the rest as it was" test "$line" = \
-  "1 \"Wizard ping\" \"Daily?Time=07:08:09?Every Day?Date=$due_date\" \"Client=Ping?Address=127.0.0.1?Packets=1?Output File=$result?Output Type=Text File?Quit Vantorix=FALSE?Quit Client=TRUE\""
+  "1 \"Wizard ping\" \"Daily?Time=07:08:09?Every Day?Date=$due_date\" \"Client=Ping?Activate=TRUE?Address=127.0.0.1?Packets=1?Output File=$result?Output Type=Text File?Quit Vantorix=FALSE?Quit Client=TRUE\""
 check "the status keeps its last run ($last_run)" test "$(status_line)" = "$last_run"
 next_run_0708() { manager | grep -qE "^Wizard ping	[^	]*	[0-9/]{10} 07:08:09	"; }
 check "the Task Manager shows the next run at the new time" vx_until 20 next_run_0708

@@ -733,11 +733,10 @@ int wmain(int argc, wchar_t** argv) {
         // Selects the combo box item with that text and tells the parent, as a user's choice would.
         HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
         if (!h) return 1;
+        // The system carries the string of CB_FINDSTRINGEXACT across processes, as it does WM_SETTEXT's.
         DWORD_PTR at = 0;
-        RemoteBuffer text(h, (wcslen(argv[4]) + 1) * sizeof(wchar_t));
-        if (!text.Ok() || !text.Write(argv[4], (wcslen(argv[4]) + 1) * sizeof(wchar_t))) return 1;
-        if (!SendMessageTimeoutW(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), text.Address(), SMTO_NORMAL,
-                                 5000, &at) ||
+        if (!SendMessageTimeoutW(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(argv[4]), SMTO_NORMAL, 5000, &at) ||
             static_cast<LRESULT>(at) == CB_ERR)
             return 1;
         DWORD_PTR r = 0;
