@@ -9,14 +9,16 @@ import math
 import os
 import struct
 
-WIDTH, HEIGHT = 96, 256
+# The picture control is 64 x 166 dialog units and stretches the bitmap to fit; at the usual dialog
+# font a unit is about 1.75 pixels both ways, so this size keeps the clock round.
+WIDTH, HEIGHT = 112, 290
 SUPERSAMPLE = 3
 
 
 def colour(x, y):
     t = y / HEIGHT
     base = (int(20 + 40 * t), int(50 + 90 * t), int(120 + 100 * t))
-    cx, cy, r = WIDTH / 2, 70.0, 30.0
+    cx, cy, r = WIDTH / 2, 78.0, 34.0
     d = math.hypot(x - cx, y - cy)
     if d <= r:
         if d >= r - 3:
