@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Task Wizard end to end, driven like a user: Add Task runs the wizard through its pages and
 # adds a Ping once at a time a few seconds ahead, which the scheduler then runs (its results file
-# appears); Properties of that task changes its time and keeps its last run; an Add cancelled after
-# looking at the weekly and monthly pages writes nothing. Each page is captured under
+# appears); Properties of that task changes its time and keeps its last run; a second Scheduler
+# request brings up the open one; an Add cancelled after looking at the weekly and monthly pages
+# writes nothing. Each page is captured under
 # build/screenshots/wizard/ so it can be looked at.
 . "$(dirname "$0")/lib.sh"
 out=$(cd "$VX_BIN/.." && pwd)/screenshots/wizard
@@ -43,6 +44,10 @@ title=$(frames | grep '^Scheduler' | head -1)
 manager() { vx_driver cells "$title" 0 | tr -d '\r'; }
 has_add_row() { manager | grep -q '^Add Task'; }
 check "the Task Manager shows its Add Task row" vx_until 20 has_add_row
+# A second Scheduler request brings up this one: a second window's deletes would renumber the tasks
+# this one shows. (Checked at the end, long after a second window would have shown itself.)
+handle=$(vx_driver hwnd "$title" | tr -d '\r')
+vx_driver copydata VantorixWnd 100 "Client=Scheduler" >/dev/null
 
 # ---- Add: the whole wizard --------------------------------------------------------------------
 vx_driver command "$title" 33338 >/dev/null
@@ -147,6 +152,9 @@ shoot monthly
 drive click $CANCEL
 check "Cancel closes the wizard" wizard_gone
 check "Cancel writes nothing" test "$(cat "$VX_DIR/Scheduler.dat")" = "$before"
+
+check "still one Scheduler window" test "$(vx_driver count "$title" | tr -d '\r')" = 1
+check "the same Scheduler window" test "$(vx_driver hwnd "$title" | tr -d '\r')" = "$handle"
 
 python3 "$(dirname "$0")/bmp2png.py" "$out"/*.bmp && rm -f "$out"/*.bmp
 check "six wizard screenshots" test "$(ls "$out"/*.png | wc -l)" = 6
