@@ -112,6 +112,11 @@ void Show(HWND page, int id, bool show) {
 
 } // namespace
 
+// The window corners are limited by the screen.
+static clientframe::ScreenSize Screen() {
+    return clientframe::ScreenSize{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
 bool CTaskPage::OnInitDialog() {
     return false;
 }
@@ -334,7 +339,7 @@ std::string CSchedulerPage09::SelectedKey() const {
 
 void CSchedulerPage09::OnKeyChosen() {
     const std::string key = SelectedKey();
-    const scheduler::KeyForm form = scheduler::FormOfKey(key);
+    const scheduler::KeyForm form = scheduler::FormOfKey(key, Screen());
     using scheduler::ValueForm;
     Show(Hwnd(), IDC_TASKWIZ_LIST2, form.form == ValueForm::Choice);
     Show(Hwnd(), IDC_TASKWIZ_EDIT1,
@@ -377,7 +382,7 @@ void CSchedulerPage09::ShowList() {
 void CSchedulerPage09::OnAdd() {
     const std::string key = SelectedKey();
     if (key.empty()) return;
-    const scheduler::KeyForm form = scheduler::FormOfKey(key);
+    const scheduler::KeyForm form = scheduler::FormOfKey(key, Screen());
     std::string value;
     int control = IDC_TASKWIZ_EDIT1;
     switch (form.form) {

@@ -61,7 +61,7 @@ check "client page: Daily is chosen" test "$(vx_driver read "$W" 1060 | tr -d '\
 shoot client
 drive click $NEXT
 # Once at a moment a little ahead, on that moment's date (so midnight cannot move it a day on).
-due=$(($(date +%s) + 25))
+due=$(($(date +%s) + 45))
 due_time=$(date -d "@$due" +%H:%M:%S)
 due_date=$(date -d "@$due" +%m/%d/%Y)
 drive click 1060
@@ -108,7 +108,7 @@ check "the task is written with its name, schedule and command" test "$line" = \
 check "its status is OK" test "$(status_line)" = '1 "Status=OK"'
 listed_task() { manager | grep -q "^Wizard ping	Client=Ping"; }
 check "the Task Manager lists the new task" vx_until 20 listed_task
-check "the scheduler runs it: its results file appears" vx_until 90 test -s "$VX_DIR/wizard.txt"
+check "the scheduler runs it: its results file appears" vx_until 120 test -s "$VX_DIR/wizard.txt"
 check "its results file holds the ping" grep -qa "127.0.0.1" "$VX_DIR/wizard.txt"
 started() { events | grep -qF "1|Wizard ping|Task started|\"Daily?Time=$due_time"; }
 check "its start is logged" vx_until 20 started

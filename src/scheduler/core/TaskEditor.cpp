@@ -1,5 +1,6 @@
 #include "scheduler/core/TaskEditor.h"
 
+#include "clientframe/core/ParameterLimits.h"
 #include "mailchecker/core/MailAccounts.h"
 #include "platform/CommandLine.h"
 #include "platform/Text.h"
@@ -66,27 +67,6 @@ const std::vector<ChoiceList>& ChoiceTable() {
     };
     return table;
 }
-
-struct NumberKey {
-    std::string_view key;
-    int low, high;
-};
-
-// The spin ranges: the address bar's limits for the run parameters, the screen coordinate range
-// for the window corners.
-constexpr std::array<NumberKey, 11> kNumberKeys = {{
-    {"TopLeftX", -32768, 32767},
-    {"TopLeftY", -32768, 32767},
-    {"BottomRightX", -32768, 32767},
-    {"BottomRightY", -32768, 32767},
-    {"Tasks", 1, 100},
-    {"Timeout", 1, 30},
-    {"Delay", 0, 99999},
-    {"Packets", 1, 9999},
-    {"Packet Size", 1, 65536},
-    {"Start Hop", 1, 255},
-    {"End Hop", 1, 255},
-}};
 
 bool IsBoolean(std::string_view key) {
     return std::find(kBooleanKeys.begin(), kBooleanKeys.end(), key) != kBooleanKeys.end();
@@ -248,12 +228,13 @@ std::vector<std::string_view> OfferedKeys(std::string_view client) {
     return keys;
 }
 
-KeyForm FormOfKey(std::string_view key) {
+KeyForm FormOfKey(std::string_view key, clientframe::ScreenSize screen) {
     if (IsBoolean(key) || key == "Type Of Search" || key == "Account") return KeyForm{ValueForm::Choice};
     for (const ChoiceList& c : ChoiceTable())
         if (c.key == key) return KeyForm{ValueForm::Choice};
-    for (const NumberKey& n : kNumberKeys)
-        if (n.key == key) return KeyForm{ValueForm::Number, n.low, n.high};
+    // The spin limits are the address bar's, shared with the clients that read the keys.
+    if (auto limits = clientframe::LimitsOf(key, screen))
+        return KeyForm{ValueForm::Number, limits->min, limits->max};
     if (key == "Output File") return KeyForm{ValueForm::File};
     if (key == "Address") return KeyForm{ValueForm::HostFile};
     return KeyForm{ValueForm::Text};

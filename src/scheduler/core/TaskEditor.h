@@ -12,6 +12,7 @@
 // Pure functions; callable from any thread.
 #pragma once
 
+#include "clientframe/core/ParameterLimits.h"
 #include "platform/Settings.h"
 #include "scheduler/core/Schedule.h"
 #include "scheduler/core/TaskFile.h"
@@ -137,7 +138,8 @@ struct KeyForm {
 // The keys offered for a client kind: the eight common keys first, then the kind's own. Unknown
 // kinds get the common keys.
 [[nodiscard]] std::vector<std::string_view> OfferedKeys(std::string_view client);
-[[nodiscard]] KeyForm FormOfKey(std::string_view key);
+// Number keys take their limits from clientframe::LimitsOf; window corners need the screen's size.
+[[nodiscard]] KeyForm FormOfKey(std::string_view key, clientframe::ScreenSize screen = {});
 
 // The Value list of a Choice key. "Type Of Search" gives NSLookUp's search names, "Account" "All
 // Accounts" and the configured account names (read from the settings); empty for other forms.

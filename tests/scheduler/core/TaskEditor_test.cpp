@@ -229,15 +229,16 @@ TEST(TaskEditor, ValueFormOfEachKindOfKey) {
     const Case cases[] = {
         {"Activate", ValueForm::Choice, 0, 0},   {"Don't Fragment", ValueForm::Choice, 0, 0},
         {"Protocol", ValueForm::Choice, 0, 0},   {"Type Of Search", ValueForm::Choice, 0, 0},
-        {"Account", ValueForm::Choice, 0, 0},    {"TopLeftX", ValueForm::Number, -32768, 32767},
+        {"Account", ValueForm::Choice, 0, 0},    {"TopLeftX", ValueForm::Number, 0, 1920},
         {"Packets", ValueForm::Number, 1, 9999}, {"Packet Size", ValueForm::Number, 1, 65536},
         {"Delay", ValueForm::Number, 0, 99999},  {"Timeout", ValueForm::Number, 1, 30},
-        {"End Hop", ValueForm::Number, 1, 255},  {"Output File", ValueForm::File, 0, 0},
-        {"Address", ValueForm::HostFile, 0, 0},  {"Server", ValueForm::Text, 0, 0},
-        {"Port", ValueForm::Text, 0, 0},         {"Info", ValueForm::Text, 0, 0},
+        {"End Hop", ValueForm::Number, 1, 255},  {"BottomRightY", ValueForm::Number, 0, 1080},
+        {"Output File", ValueForm::File, 0, 0},  {"Address", ValueForm::HostFile, 0, 0},
+        {"Server", ValueForm::Text, 0, 0},       {"Port", ValueForm::Text, 0, 0},
+        {"Info", ValueForm::Text, 0, 0},
     };
     for (const Case& c : cases) {
-        const KeyForm f = FormOfKey(c.key);
+        const KeyForm f = FormOfKey(c.key, clientframe::ScreenSize{1920, 1080});
         EXPECT_EQ(f.form, c.form) << c.key;
         EXPECT_EQ(f.low, c.low) << c.key;
         EXPECT_EQ(f.high, c.high) << c.key;
