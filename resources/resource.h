@@ -263,11 +263,12 @@
 #define IDC_STATIC (-1)
 #endif
 
-/* The options dialog and its pages (template ids 230..235; control ids are each template's own). */
-#define IDD_OPTIONS 230
-#define IDD_OPTION_GENERAL 231
-#define IDD_OPTION_WHOIS 232
-#define IDD_OPTION_FILES 233
+/* The options dialog and its pages (template ids 250..253, the mail pages 223 and 224; control ids
+   are each template's own). */
+#define IDD_OPTIONS 250
+#define IDD_OPTION_GENERAL 251
+#define IDD_OPTION_WHOIS 252
+#define IDD_OPTION_FILES 253
 #define IDD_OPTION_MAIL 223
 #define IDD_OPTION_MAIL_ACCOUNTS 224
 #define ID_HELP 57671 /* the help command a dialog posts to itself (Help button, F1) */
@@ -320,6 +321,44 @@
 #define ID_VIEW_TASK_MANAGER 33342
 #define ID_VIEW_TASK_LOG 33343
 #define ID_SCHEDULER_ENABLE 33350 /* also in the tray menu */
+
+/* The Task Wizard: its frame (239) and its six pages, each showing the picture 244 at its left.
+   Control ids are each page's own; the frame's buttons have the ids of the system's wizard
+   buttons. */
+#define IDD_TASK_WIZARD 239
+#define IDD_TASKWIZ_WELCOME 230
+#define IDD_TASKWIZ_CLIENT 231
+#define IDD_TASKWIZ_DAILY 232
+#define IDD_TASKWIZ_WEEKLY 233
+#define IDD_TASKWIZ_MONTHLY 234
+#define IDD_TASKWIZ_PARAMETERS 238
+#define IDB_TASKWIZ_PICTURE 244
+#define IDC_WIZARD_AREA 1200
+#define IDC_WIZARD_LINE 1201
+#define IDC_WIZARD_BACK 12323
+#define IDC_WIZARD_NEXT 12324
+#define IDC_WIZARD_FINISH 12325
+#define IDC_TASKWIZ_PICTURE 1059
+#define IDC_TASKWIZ_RADIO1 1060 /* Daily / Once at / Day */
+#define IDC_TASKWIZ_RADIO2 1061 /* Weekly / Every n minutes / The */
+#define IDC_TASKWIZ_RADIO3 1062 /* Monthly / Every day */
+#define IDC_TASKWIZ_RADIO4 1063 /* When Vantorix starts / Weekdays */
+#define IDC_TASKWIZ_RADIO5 1064 /* Every n days */
+#define IDC_TASKWIZ_CHECK_FIRST 1065 /* Monday ... Sunday 1065..1071; Jan ... Jul 1065..1071, Aug ... Dec 1074..1078 (1072 and 1073 are the lists) */
+#define IDC_TASKWIZ_LIST1 1072 /* client / ordinal / parameter */
+#define IDC_TASKWIZ_LIST2 1073 /* weekday / value */
+#define IDC_TASKWIZ_TIME 1079
+#define IDC_TASKWIZ_DATE 1080
+#define IDC_TASKWIZ_EDIT1 1081 /* name / minutes / weeks / day / text value */
+#define IDC_TASKWIZ_EDIT2 1082 /* days / numeric value */
+#define IDC_TASKWIZ_SPIN1 1083
+#define IDC_TASKWIZ_SPIN2 1084
+#define IDC_TASKWIZ_ADD 1087
+#define IDC_TASKWIZ_REMOVE 1088
+#define IDC_TASKWIZ_LIST_TEXT 1089
+#define IDC_TASKWIZ_RESET 1090
+#define IDC_TASKWIZ_BROWSE_OUTPUT 1091
+#define IDC_TASKWIZ_BROWSE_LOCATE 1117
 
 /* Window List. */
 #define ID_WINDOWLIST_ALWAYS_ON_TOP 33207

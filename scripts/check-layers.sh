@@ -20,7 +20,7 @@ icmp/core: clientframe/core platform
 query/core: clientframe/core platform
 portscanner/core: clientframe/core platform
 mailchecker/core: clientframe/core platform
-scheduler/core: clientframe/core platform
+scheduler/core: query/core mailchecker/core clientframe/core platform
 icmp: icmp/core clientframe clientframe/core framework platform
 query: query/core clientframe clientframe/core framework platform
 portscanner: portscanner/core clientframe clientframe/core framework platform

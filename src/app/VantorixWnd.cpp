@@ -121,8 +121,12 @@ bool CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
         return false;
     }
     // One Window List: the main window keeps only one up to date, so a second would show stale
-    // rows whose Close could end whichever client now holds an index.
-    if (kind == clientframe::kWindowList && BringUpWindowList(commandLine)) return true;
+    // rows whose Close could end whichever client now holds an index. One Scheduler: its task
+    // commands name tasks by number, and a second window deleting a task would renumber the ones
+    // the first still shows (its Properties would then rewrite another task).
+    if ((kind == clientframe::kWindowList || kind == clientframe::kScheduler) &&
+        BringUpSingleClient(kind, commandLine))
+        return true;
     const bool background = platform::FilterCommandLineInt(commandLine, "Run In Background").value_or(0) != 0;
     auto index = m_registry.Add(kind, background);
     if (!index) {
@@ -143,14 +147,15 @@ bool CVantorixWnd::NewClient(int kind, const std::string& commandLine) {
     return true;
 }
 
-bool CVantorixWnd::BringUpWindowList(const std::string& commandLine) {
-    const int index = m_registry.WindowListIndex();
+bool CVantorixWnd::BringUpSingleClient(int kind, const std::string& commandLine) {
+    const int index =
+        kind == clientframe::kWindowList ? m_registry.WindowListIndex() : m_registry.SchedulerIndex();
     const ClientRecord* record = index ? m_registry.Find(index) : nullptr;
     if (!record) return false;
     // Its frame not reported yet: it is being made and shows itself.
     if (!record->window) return true;
     HWND frame = reinterpret_cast<HWND>(record->window);
-    // A frame already gone belongs to a Window List that is ending: a new one takes its place.
+    // A frame already gone belongs to a client that is ending: a new one takes its place.
     if (!IsWindow(frame)) return false;
     // Its keys ("Close On Start=0") are for this request's window, which is the running one.
     msg::SendWithData(frame, msg::CommandLine, 0, reinterpret_cast<LPARAM>(commandLine.c_str()));

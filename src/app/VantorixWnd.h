@@ -75,9 +75,9 @@ private:
     bool StartClient(const std::string& commandLine) override { return OnStartClient(commandLine); }
     void LogEvent(const scheduler::TaskEvent& event) override;
     void TaskDue() override;
-    // The tracked Window List brought to the front, given the request's command line; false when
-    // there is none to bring up.
-    bool BringUpWindowList(const std::string& commandLine);
+    // The tracked Window List or Scheduler (`kind`) brought to the front, given the request's command
+    // line; false when there is none to bring up.
+    bool BringUpSingleClient(int kind, const std::string& commandLine);
     void TerminateClient(int index);
     void OnTerminateClient(WPARAM index, LPARAM serial);
     void OnCloseWindows(int filter);

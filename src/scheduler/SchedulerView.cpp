@@ -7,7 +7,10 @@
 #include "platform/FileSystem.h"
 #include "platform/GeneralSettings.h"
 #include "platform/Trace.h"
+#include "framework/Utf.h"
+#include "scheduler/TaskWizard.h"
 #include "scheduler/core/SchedulerEngine.h"
+#include "scheduler/core/TaskEditor.h"
 #include "scheduler/core/TaskLog.h"
 #include "scheduler/core/TaskManagerRows.h"
 
@@ -191,6 +194,70 @@ void CSchedulerView::ToggleSelectedTask() {
     if (Host()) Host()->ScheduleChanged();
 }
 
+void CSchedulerView::Tell(const std::string& text) const {
+    MessageBoxW(Hwnd(), fw::ToWide(text).c_str(), L"Task Wizard", MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CSchedulerView::AddTask() {
+    scheduler_ui::CTaskWizard wizard(Settings(),
+                                     scheduler::NewEditedTask(m_clock.ToLocal(m_clock.Now()).local));
+    if (wizard.RunAdd(Hwnd()) != IDOK || !wizard.Fields()) return;
+    scheduler::TaskFields fields = *wizard.Fields();
+    fields.status = std::string(scheduler::kDefaultStatus);
+    scheduler::StoreResult r;
+    {
+        std::lock_guard lock(scheduler::SchedulerDataLock());
+        r = scheduler::SetTaskInfo(m_files, Paths(), m_clock, 0, fields);
+    }
+    if (!r.ok) {
+        VX_TRACE("SetTaskInfo() (#%d: Internal Error (%s))", __LINE__, r.error.c_str());
+        Tell("The task could not be written to the task file.");
+    }
+    LoadTaskList();
+    if (r.ok) SelectTask(r.number);
+    if (Host()) Host()->ScheduleChanged();
+}
+
+void CSchedulerView::EditTask(int number) {
+    std::optional<scheduler::Task> task;
+    {
+        std::lock_guard lock(scheduler::SchedulerDataLock());
+        task = scheduler::GetTaskInfo(m_files, Paths(), number);
+    }
+    if (!task) {
+        VX_TRACE("GetTaskInfo() (#%d: task %d not found)", __LINE__, number);
+        LoadTaskList();
+        return;
+    }
+    if (!task->Runnable()) {
+        Tell("This task's line in the task file cannot be read (" + task->problem +
+             "); correct it in the file, or delete the task.");
+        return;
+    }
+    const scheduler::EditorFill fill = scheduler::FillEditedTask(task->name, task->schedule, task->command,
+                                                                 m_clock.ToLocal(m_clock.Now()).local);
+    if (!fill.task) {
+        Tell("This task cannot be edited. " + fill.error);
+        return;
+    }
+    scheduler_ui::CTaskWizard wizard(Settings(), *fill.task);
+    if (wizard.RunProperties(Hwnd()) != IDOK || !wizard.Fields()) return;
+    scheduler::RewriteResult r;
+    {
+        std::lock_guard lock(scheduler::SchedulerDataLock());
+        r = scheduler::RewriteEditedTask(m_files, Paths(), m_clock, *task, *wizard.Fields());
+    }
+    if (r.taskChanged)
+        Tell("The task was changed or deleted elsewhere while its properties were open, so nothing was "
+             "written. Open its properties again to edit it as it now stands.");
+    else if (!r.written) {
+        VX_TRACE("SetTaskInfo() (#%d: Internal Error (%s))", __LINE__, r.error.c_str());
+        Tell("The task could not be written to the task file.");
+    }
+    LoadTaskList();
+    if (Host()) Host()->ScheduleChanged();
+}
+
 void CSchedulerView::ToggleScheduler() {
     const bool enabled = platform::settings::Read(Settings(), platform::settings::kSchedulerEnable) != 0;
     platform::settings::Write(Settings(), platform::settings::kSchedulerEnable, enabled ? 0 : 1);
@@ -202,6 +269,12 @@ bool CSchedulerView::OnViewCommand(int id) {
     switch (id) {
     case ID_REFRESH:
         Reload();
+        return true;
+    case ID_SCHEDULER_ADD_TASK:
+        AddTask();
+        return true;
+    case ID_SCHEDULER_PROPERTIES:
+        if (const int number = SelectedTask()) EditTask(number);
         return true;
     case ID_SCHEDULER_DELETE_TASK:
         DeleteSelectedTask();
@@ -230,10 +303,9 @@ clientframe::CSDIView::CommandState CSchedulerView::GetCommandState(int id) cons
     CommandState state = CSDIView::GetCommandState(id);
     switch (id) {
     case ID_SCHEDULER_ADD_TASK:
-    case ID_SCHEDULER_PROPERTIES:
-        // The task editor is still to come: until it exists these open nothing.
-        state.enabled = false;
+        state.enabled = m_shown == 1;
         break;
+    case ID_SCHEDULER_PROPERTIES:
     case ID_SCHEDULER_DELETE_TASK:
     case ID_SCHEDULER_ENABLE_TASK:
         state.enabled = m_shown == 1 && SelectedTask() != 0;
@@ -269,6 +341,26 @@ void CSchedulerView::UpdateMenuPopup(HMENU popup) {
 }
 
 LRESULT CSchedulerView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && wParam == clientframe::kReportList1Id) {
+        // A double click or Enter on a row: the "Add Task" row adds a task, a task's row opens it.
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header &&
+            (header->code == static_cast<UINT>(NM_DBLCLK) || header->code == static_cast<UINT>(NM_RETURN))) {
+            int row = -1;
+            if (header->code == static_cast<UINT>(NM_DBLCLK))
+                row = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem;
+            else
+                row = static_cast<int>(
+                    SendMessageW(header->hwndFrom, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+            if (row >= 0 && static_cast<size_t>(row) < m_rowTasks.size()) {
+                if (m_rowTasks[static_cast<size_t>(row)] == 0)
+                    AddTask();
+                else
+                    EditTask(m_rowTasks[static_cast<size_t>(row)]);
+            }
+            return 0;
+        }
+    }
     if (message == WM_DESTROY) {
         SaveColumns(ColumnsMaximized());
         Settings().WriteInt(kSection, "Grid Lines", m_gridLines ? 1 : 0);

@@ -45,6 +45,12 @@ private:
     void LoadTaskList();
     void LoadEventLog();
     void ShowList(int which);
+    // "&Add Task" and the "Add Task" row: the wizard, then the task appended with status OK.
+    void AddTask();
+    // "P&roperties": the wizard filled from the task; the task is rewritten only when its line
+    // still reads as it did when the wizard was filled.
+    void EditTask(int number);
+    void Tell(const std::string& text) const;
     void DeleteSelectedTask();
     void ToggleSelectedTask();
     void ToggleScheduler();

@@ -117,7 +117,7 @@ TEST_F(SchedulerViewTest, TaskLogShowsTheEventLogOldestFirst) {
     EXPECT_FALSE(IsWindowVisible(view->ReportList(1)->Hwnd()));
 }
 
-TEST_F(SchedulerViewTest, TaskCommandsNeedATaskRowAndTheEditorCommandsStayGreyed) {
+TEST_F(SchedulerViewTest, TaskCommandsNeedATaskRowAndAddTaskNeedsNone) {
     Open();
     struct Case {
         const char* name;
@@ -140,8 +140,8 @@ TEST_F(SchedulerViewTest, TaskCommandsNeedATaskRowAndTheEditorCommandsStayGreyed
         }
         EXPECT_EQ(view->GetCommandState(ID_SCHEDULER_DELETE_TASK).enabled, c.taskCommands) << c.name;
         EXPECT_EQ(view->GetCommandState(ID_SCHEDULER_ENABLE_TASK).enabled, c.taskCommands) << c.name;
-        EXPECT_FALSE(view->GetCommandState(ID_SCHEDULER_ADD_TASK).enabled) << c.name;
-        EXPECT_FALSE(view->GetCommandState(ID_SCHEDULER_PROPERTIES).enabled) << c.name;
+        EXPECT_EQ(view->GetCommandState(ID_SCHEDULER_PROPERTIES).enabled, c.taskCommands) << c.name;
+        EXPECT_TRUE(view->GetCommandState(ID_SCHEDULER_ADD_TASK).enabled) << c.name;
     }
 }
 

@@ -42,7 +42,15 @@
 //                                   titled TITLE; an editable combo box's edit included)
 //   vxdriver press TITLE ID         clicks button ID (posted: a message box it opens does not
 //                                   block the driver)
+//   vxdriver click TITLE ID         clicks button ID and returns once the click was handled (sent:
+//                                   never for a button that opens a message box)
 //   vxdriver check TITLE ID 0|1     clicks check box ID when its state differs
+//   vxdriver choose TITLE ID TEXT   selects the item TEXT of combo box ID and sends its parent
+//                                   CBN_SELCHANGE, as a choice with the mouse does
+//   vxdriver settime TITLE ID T     sets date and time picker ID to T: "HH:MM:SS" (today) or
+//                                   "MM/DD/YYYY"
+//                                   (controls by ID: a visible one first, since a wizard's pages
+//                                   share ids)
 //   vxdriver read TITLE ID          prints the control's text; a check box's "checked"/"unchecked";
 //                                   a tab control's selected index; then " disabled" when it is
 //   vxdriver focus TITLE            prints "ID CLASS" of the control with the keyboard focus in the
@@ -388,11 +396,17 @@ struct IdSearch {
     HWND found;
 };
 
+// The first visible control with the id, else the first hidden one: a wizard's pages repeat ids,
+// and only the shown page's control is the one a user would reach.
 BOOL CALLBACK MatchId(HWND h, LPARAM p) {
     auto* s = reinterpret_cast<IdSearch*>(p);
     if (GetDlgCtrlID(h) != s->id) return TRUE;
-    s->found = h;
-    return FALSE;
+    if (IsWindowVisible(h)) {
+        s->found = h;
+        return FALSE;
+    }
+    if (!s->found) s->found = h;
+    return TRUE;
 }
 
 // Times runs of a client: posts Go to the frame and measures until its field `fieldId` (disabled
@@ -720,6 +734,57 @@ int wmain(int argc, wchar_t** argv) {
                                         5000, &r)
                    ? 0
                    : 1;
+    }
+    if (cmd == L"choose" && argc >= 5) {
+        // Selects the combo box item with that text and tells the parent, as a user's choice would.
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        if (!h) return 1;
+        // The system carries the string of CB_FINDSTRINGEXACT across processes, as it does WM_SETTEXT's.
+        DWORD_PTR at = 0;
+        if (!SendMessageTimeoutW(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                 reinterpret_cast<LPARAM>(argv[4]), SMTO_NORMAL, 5000, &at) ||
+            static_cast<LRESULT>(at) == CB_ERR)
+            return 1;
+        DWORD_PTR r = 0;
+        SendMessageTimeoutW(h, CB_SETCURSEL, at, 0, SMTO_NORMAL, 5000, &r);
+        return SendMessageTimeoutW(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE),
+                                   reinterpret_cast<LPARAM>(h), SMTO_NORMAL, 5000, &r)
+                   ? 0
+                   : 1;
+    }
+    if (cmd == L"settime" && argc >= 5) {
+        // A date and time picker set to "HH:MM:SS" (today's date) or "MM/DD/YYYY".
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        if (!h) return 1;
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        int a = 0, b = 0, c = 0;
+        if (swscanf(argv[4], L"%d:%d:%d", &a, &b, &c) == 3) {
+            st.wHour = static_cast<WORD>(a);
+            st.wMinute = static_cast<WORD>(b);
+            st.wSecond = static_cast<WORD>(c);
+        } else if (swscanf(argv[4], L"%d/%d/%d", &a, &b, &c) == 3) {
+            st.wMonth = static_cast<WORD>(a);
+            st.wDay = static_cast<WORD>(b);
+            st.wYear = static_cast<WORD>(c);
+        } else {
+            return 2;
+        }
+        st.wMilliseconds = 0;
+        RemoteBuffer remote(h, sizeof st);
+        if (!remote.Ok() || !remote.Write(&st, sizeof st)) return 1;
+        DWORD_PTR r = 0;
+        return SendMessageTimeoutW(h, DTM_SETSYSTEMTIME, GDT_VALID, remote.Address(), SMTO_NORMAL, 5000,
+                                   &r) &&
+                       r
+                   ? 0
+                   : 1;
+    }
+    if (cmd == L"click" && argc >= 4) {
+        // Sent: what the click does (a wizard's next page) has happened when the driver ends.
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        DWORD_PTR r = 0;
+        return h && SendMessageTimeoutW(h, BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &r) ? 0 : 1;
     }
     if (cmd == L"press" && argc >= 4) {
         HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
