@@ -85,26 +85,25 @@ check "flood: run ended (rc $RUN_RC, $((SECONDS - start)) s)" test "$RUN_RC" = 0
 check "flood: the reply was cut and said so" \
   grep -q "^The reply exceeds 1048576 bytes; the rest was not read, query ended$" <(body w_flood.txt)
 check "flood: the file holds no more than the limit" test "$(stat -c %s "$VX_DIR/w_flood.txt")" -lt 1100000
-# A results file on a full disk: the pane says so at once, and the earlier file stays as it was
-# instead of a cut or empty one. The disk is a small file system of this test's own, filled up.
-full=$VX_DIR/full
-mkdir -p "$full"
-if check "a small file system for the full disk" mount -t tmpfs -o size=64k tmpfs "$full"; then
-  printf 'earlier results\r\n' >"$full/w_full.txt"
-  dd if=/dev/zero of="$full/filler" bs=4k >/dev/null 2>&1 # until the disk is full
-  vx_start "Client=WhoIs?Server=$gtld?Query=!latin1?Smart WhoIs=FALSE?Activate?Output File=$(vx_winpath 'full\w_full.txt')"
-  full_main=$VX_LAST_PID
-  full_reported() { grep -q "^Cannot write to the file .*w_full.txt; the earlier file is kept$" <<<"$(pane "WhoIs - $gtld")"; }
-  check "a failed write is said in the pane" vx_until 30 full_reported
-  full_ended() { grep -q "^enabled" <<<"$(vx_driver button "WhoIs - $gtld" 33200)"; }
-  check "the run ends (Go is enabled again)" vx_until 30 full_ended
-  check "the reply is still shown" grep -q "^Name: Müller, José$" <<<"$(pane "WhoIs - $gtld")"
-  check "the earlier results file is kept" test "$(cat "$full/w_full.txt")" = $'earlier results\r'
-  check "and no temporary file is left" test ! -e "$full/w_full.txt.tmp"
-  vx_driver close VantorixWnd >/dev/null 2>&1
-  vx_wait_exit "$full_main" 30
-  umount "$full"
-fi
+# A results file that cannot be written: the pane says so at once, the run goes on, and the
+# earlier file stays as it was instead of a cut one. The program writes "<name>.tmp" first; here
+# that name is a link to /dev/full, a disk that is always full (a file system mounted by the test
+# would not be seen by the wineserver, which opens the files).
+printf 'earlier results\r\n' >"$VX_DIR/w_full.txt"
+ln -sf /dev/full "$VX_DIR/w_full.txt.tmp"
+vx_start "Client=WhoIs?Server=$gtld?Query=!long?Smart WhoIs=FALSE?Activate?Output File=$(vx_winpath w_full.txt)"
+full_main=$VX_LAST_PID
+full_reported() { grep -q "^Cannot write to the file .*w_full.txt; the earlier file is kept$" <<<"$(pane "WhoIs - $gtld")"; }
+check "a failed write is said in the pane" vx_until 30 full_reported
+full_ended() { grep -q "^enabled" <<<"$(vx_driver button "WhoIs - $gtld" 33200)"; }
+check "the run ends (Go is enabled again)" vx_until 30 full_ended
+check "the whole reply is still shown" grep -q "^line 1023 x*$" <<<"$(pane "WhoIs - $gtld")"
+check "the earlier results file is kept" test "$(cat "$VX_DIR/w_full.txt")" = $'earlier results\r'
+check "no message window: the pane said it" test "$(vx_driver count Vantorix | tr -d '\r')" = 0
+vx_driver close VantorixWnd >/dev/null 2>&1
+vx_wait_exit "$full_main" 30
+rm -f "$VX_DIR/w_full.txt.tmp"
+
 # This run only waits for the silence limit: 1 s.
 vx_reg_dword WhoIs "Unattended Time-out" 1
 run_to_file w_silent.txt "Client=WhoIs?Server=$gtld?Query=!silent?Smart WhoIs=FALSE"

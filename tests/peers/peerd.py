@@ -446,6 +446,9 @@ def cmd_whois(args):
             try:
                 if query == "!binary":
                     sock.sendall(bytes(range(256)) + b"\r\n")
+                elif query == "!long":
+                    # 64 KiB of ordinary lines: a long record, not a flood.
+                    sock.sendall(b"".join(b"line %04d %s\r\n" % (i, b"x" * 53) for i in range(1024)))
                 elif query == "!latin1":
                     # An old registry's reply in Latin-1, not UTF-8.
                     sock.sendall(b"% Latin-1 reply\r\nName: M\xfcller, Jos\xe9\r\n")
