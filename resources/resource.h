@@ -269,7 +269,7 @@
 #define IDD_OPTION_WHOIS 232
 #define IDD_OPTION_FILES 233
 #define IDD_OPTION_EMPTY 234 /* the mail pages' tabs until the mail pages exist */
-#define ID_HELP 57671 /* the help command a dialog posts to itself (Help button, F1) */
+#define ID_HELP 57671        /* the help command a dialog posts to itself (Help button, F1) */
 #define IDC_OPTIONS_TAB 1100
 #define IDC_OPTIONS_ALWAYS_ON_TOP 1101
 #define IDC_GENERAL_MOUSE_FOLLOWS_FOCUS 1110
@@ -334,3 +334,11 @@
 #define IDC_DIAG_NO_HIGH_RESOLUTION 1164
 #define IDC_ABOUT_REPORT 1170
 #define IDC_ABOUT_COPY 1171
+
+/* The Find dialog of the client views (modeless, one per view). */
+#define IDD_FIND 248
+#define IDC_FIND_WHAT 1190
+#define IDC_FIND_WHOLE_WORD 1191
+#define IDC_FIND_MATCH_CASE 1192
+#define IDC_FIND_UP 1193
+#define IDC_FIND_DOWN 1194

@@ -69,9 +69,12 @@ protected:
     bool CreateOutputPanes() override;
     void LayoutPanes(int width, int height) override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     void EditCopy() override;
+    // In the list: the cell under the last right-click, else the selected row's address.
+    [[nodiscard]] std::string SelectionText() const override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // ---- For the derived views -------------------------------------------------------------------
