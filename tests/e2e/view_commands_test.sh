@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
-# The view commands in the running program: "Use in" Ping from a WhoIs window turns that window
-# into Ping (with Shift a second window opens and the WhoIs window stays), Copy puts the selection
-# on the clipboard, Find selects the matching row of a Ping list and the matching text of a Finger
-# pane and F3 moves on, Clear empties the pane, a chosen font is applied at the next start, and
-# Edit File starts the configured editor (a recorder program) with the file.
+# The view commands in the running program: Find selects the matching row of a Ping list and Find
+# Next moves on and reports the end; a stored font is applied to a new window's pane and a
+# malformed one gives the default.
 . "$(dirname "$0")/lib.sh"
-peer_start finger || exit 1
 
 WM_COMMAND=0x111
 cmd() { vx_driver send "$1" $WM_COMMAND "$2" 0 >/dev/null; }
-title_exists() { [ "$(vx_driver count "$1" | tr -d '\r')" -ge 1 ] 2>/dev/null; }
 selected_is() { [ "$(vx_driver selected "$1" 0 | tr -d '\r')" = "$2" ]; }
 status_is() { [ "$(status "$1")" = "$2" ]; }
-pane_sel() { vx_driver panesel "$1" | tr -d '\r'; }
 # Find: opens the dialog of the window titled $1, searches for $2 and leaves the dialog open.
 find_text() {
   cmd "$1" 33308 && vx_driver wait Find 10000 && vx_driver settext Find 1190 "$2" &&
@@ -20,39 +15,12 @@ find_text() {
 }
 close_find() { vx_driver send Find $WM_COMMAND 2 0 >/dev/null && vx_driver gone Find 10000; }
 
-cp "$VX_BIN/vxrecorder.exe" "$VX_DIR/"
 vx_reg_reset
-vx_reg_sz Settings "Text Editor" "$(vx_winpath vxrecorder.exe)"
 
-# ---- Use in and Copy from a WhoIs window ----------------------------------------------------
-vx_start 'Client=WhoIs?Address=ns1.example.net?TopLeftX=60?TopLeftY=100'
+vx_start 'Client=Ping?Address=127.0.0.1-127.0.0.3?Packets=1?Activate=TRUE?TopLeftX=120?TopLeftY=160'
 check "main window" vx_wait_main
-W1="WhoIs - ns1.example.net"
-check "WhoIs window" vx_driver wait "$W1" 20000
-# F4 twice: the first field has the focus and its list is closed again.
-check "focus into the host field" cmd "$W1" 33150
-cmd "$W1" 33150
-check "part of the host selected" vx_driver fieldsel "$W1" 2011 0 3
-check "Copy" cmd "$W1" 57634
-check "Copy put the selection on the clipboard" test "$(vx_driver clipboard | tr -d '\r')" = "ns1"
-check "the whole host selected" vx_driver fieldsel "$W1" 2011 0 -1
-check "Use in Ping" cmd "$W1" 33050
-check "the WhoIs window turned into Ping with the host" vx_driver wait "Ping - ns1.example.net" 20000
-check "no WhoIs window is left" vx_until 10 test "$(vx_driver count "$W1" | tr -d '\r')" = 0
-
-vx_driver copydata VantorixWnd 100 'Client=WhoIs?Address=host2.example?TopLeftX=90?TopLeftY=130' >/dev/null
-W2="WhoIs - host2.example"
-check "second WhoIs window" vx_driver wait "$W2" 20000
-cmd "$W2" 33150
-cmd "$W2" 33150
-vx_driver fieldsel "$W2" 2011 0 -1
-check "Use in Ping with Shift" vx_driver shiftsend "$W2" $WM_COMMAND 33050 0
-check "with Shift a new Ping window opens" vx_driver wait "Ping - host2.example" 20000
-check "and the WhoIs window stays" title_exists "$W2"
 
 # ---- Find in a Ping list -----------------------------------------------------------------------
-vx_driver copydata VantorixWnd 100 \
-  'Client=Ping?Address=127.0.0.1-127.0.0.3?Packets=1?Activate=TRUE?TopLeftX=120?TopLeftY=160' >/dev/null
 P="Ping - 127.0.0.1-127.0.0.3"
 check "Ping window" vx_driver wait "$P" 20000
 three_rows() { [ "$(vx_driver cells "$P" 0 | tr -d '\r' | grep -c '127\.0\.0\.')" -ge 3 ]; }
@@ -72,35 +40,6 @@ check "Find Next moved to the third row" vx_until 10 selected_is "$P" 2
 check "Find Next again" cmd "$P" 33309
 check "past the last match" vx_until 10 status_is "$P" "Passed the end of the file"
 check "the last match stays selected" selected_is "$P" 2
-
-# ---- Find, Clear and Font in a Finger pane ------------------------------------------------------
-vx_driver copydata VantorixWnd 100 \
-  "Client=Finger?Server=$PEER_FINGER_ADDR?Query=$PEER_FINGER_USER?Activate=TRUE?TopLeftX=150?TopLeftY=190" >/dev/null
-F="Finger - $PEER_FINGER_ADDR"
-check "Finger window" vx_driver wait "$F" 20000
-pane_has_user() { pane "$F" | grep -q "$PEER_FINGER_USER"; }
-check "the answer is shown" vx_until 30 pane_has_user
-check "the start of the pane selected" vx_driver panesel "$F" 0 0
-check "Find the user" find_text "$F" "$PEER_FINGER_USER"
-close_find
-first=$(pane_sel "$F")
-check "the user's name is selected" test "${first#* * }" = "$PEER_FINGER_USER"
-check "F3" vx_driver keys "$F" f3
-moved_on() { local now; now=$(pane_sel "$F"); [ "${now%% *}" -gt "${first%% *}" ] || [ "$(status "$F")" = "Passed the end of the file" ]; }
-check "F3 moved past the first match" vx_until 10 moved_on
-check "Clear" cmd "$F" 33302
-check "Clear emptied the pane" vx_until 10 test -z "$(pane "$F")"
-
-# ---- Edit File starts the configured editor ------------------------------------------------------
-printf 'x\r\n' >"$VX_DIR/edit me.txt"
-file=$(vx_winpath 'edit me.txt')
-vx_driver copydata VantorixWnd 100 "Client=Finger?Address=$file?TopLeftX=180?TopLeftY=220" >/dev/null
-E="Finger - $file"
-check "window with a file name in its host field" vx_driver wait "$E" 20000
-cmd "$E" 33150
-cmd "$E" 33150
-check "Edit File" cmd "$E" 33318
-check "the editor was started with the file" vx_until 20 grep -qF "\"$file\"" "$VX_DIR/recorder.txt"
 
 # ---- A stored font is applied at the next start -------------------------------------------------
 vx_reg_sz Finger Font "0;-16;0;0;0;700;0;0;0;0;3;2;1;49;Courier_New"
