@@ -182,7 +182,7 @@ bool CWindowListView::OnViewCommand(int id) {
         if (m_settings.Current().closeOnLaunch) Host()->CloseClient();
         return true;
     }
-    return false;
+    return CSDIView::OnViewCommand(id);
 }
 
 bool CWindowListView::HandlesCommand(int id) const {

@@ -373,7 +373,7 @@ bool CSocketView::OnViewCommand(int id) {
         if (Host()) Host()->ShowOptions(OptionsPage());
         return true;
     default:
-        return false;
+        return CSDIView::OnViewCommand(id);
     }
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The view commands in the running program: Find selects the matching row of a Ping list and Find
-# Next moves on and reports the end; a stored font is applied to a new window's pane and a
+# The view commands in the running program: "Use in" Ping from a WhoIs window turns that window
+# into Ping, and with Shift a second window opens and the WhoIs window stays; Copy puts the field's
+# selection on the clipboard; Find selects the matching row of a Ping list and Find Next moves on
+# and reports the end; a stored font is applied to a new window's pane and a
 # malformed one gives the default.
 . "$(dirname "$0")/lib.sh"
 
@@ -15,10 +17,40 @@ find_text() {
 }
 close_find() { vx_driver send Find $WM_COMMAND 2 0 >/dev/null && vx_driver gone Find 10000; }
 
-vx_reg_reset
+count_is() { [ "$(vx_driver count "$1" | tr -d '\r')" = "$2" ]; }
 
-vx_start 'Client=Ping?Address=127.0.0.1-127.0.0.3?Packets=1?Activate=TRUE?TopLeftX=120?TopLeftY=160'
+vx_reg_reset
+# Smart WhoIs would choose the server itself and grey the server field.
+vx_reg_dword WhoIs "Smart WhoIs" 0
+
+# ---- Use in and Copy from a WhoIs window ----------------------------------------------------
+vx_start 'Client=WhoIs?Server=ns1.example.net?TopLeftX=60?TopLeftY=100'
 check "main window" vx_wait_main
+W1="WhoIs - ns1.example.net"
+check "WhoIs window" vx_driver wait "$W1" 20000
+# F4 twice: the server field has the focus and its list is closed again.
+check "focus into the server field" cmd "$W1" 33150
+cmd "$W1" 33150
+check "part of the server selected" vx_driver fieldsel "$W1" 2011 0 3
+check "Copy" cmd "$W1" 57634
+check "Copy put the selection on the clipboard" test "$(vx_driver clipboard | tr -d '\r')" = "ns1"
+check "the whole server selected" vx_driver fieldsel "$W1" 2011 0 -1
+check "Use in Ping" cmd "$W1" 33050
+check "the WhoIs window turned into Ping with the host" vx_driver wait "Ping - ns1.example.net" 20000
+check "no WhoIs window is left" vx_until 10 count_is "$W1" 0
+
+vx_driver copydata VantorixWnd 100 'Client=WhoIs?Server=host2.example?TopLeftX=90?TopLeftY=130' >/dev/null
+W2="WhoIs - host2.example"
+check "second WhoIs window" vx_driver wait "$W2" 20000
+cmd "$W2" 33150
+cmd "$W2" 33150
+vx_driver fieldsel "$W2" 2011 0 -1
+check "Use in Ping with Shift" vx_driver shiftsend "$W2" $WM_COMMAND 33050 0
+check "with Shift a new Ping window opens" vx_driver wait "Ping - host2.example" 20000
+check "and the WhoIs window stays" count_is "$W2" 1
+
+vx_driver copydata VantorixWnd 100 \
+  'Client=Ping?Address=127.0.0.1-127.0.0.3?Packets=1?Activate=TRUE?TopLeftX=120?TopLeftY=160' >/dev/null
 
 # ---- Find in a Ping list -----------------------------------------------------------------------
 P="Ping - 127.0.0.1-127.0.0.3"
