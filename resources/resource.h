@@ -377,3 +377,11 @@
 #define IDC_DIAG_NO_HIGH_RESOLUTION 1164
 #define IDC_ABOUT_REPORT 1170
 #define IDC_ABOUT_COPY 1171
+
+/* The Find dialog of the client views (modeless, one per view). */
+#define IDD_FIND 248
+#define IDC_FIND_WHAT 1190
+#define IDC_FIND_WHOLE_WORD 1191
+#define IDC_FIND_MATCH_CASE 1192
+#define IDC_FIND_UP 1193
+#define IDC_FIND_DOWN 1194

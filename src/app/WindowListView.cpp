@@ -183,7 +183,23 @@ bool CWindowListView::OnViewCommand(int id) {
         if (m_settings.Current().closeOnLaunch) Host()->CloseClient();
         return true;
     }
-    return false;
+    return CSDIView::OnViewCommand(id);
+}
+
+bool CWindowListView::HandlesCommand(int id) const {
+    if (id >= ID_WINDOW_CLIENT_FIRST && id <= ID_WINDOW_MORE) return true;
+    switch (id) {
+    case ID_REFRESH:
+    case ID_WINDOWLIST_SWITCH:
+    case ID_WINDOWLIST_CLOSE:
+    case ID_WINDOWLIST_ALWAYS_ON_TOP:
+    case ID_WINDOWLIST_CLOSE_ON_START:
+    case ID_WINDOWLIST_CLOSE_ON_SWITCH:
+    case ID_VIEW_GRID_LINES:
+        return true;
+    default:
+        return clientframe::CSDIView::HandlesCommand(id);
+    }
 }
 
 void CWindowListView::UpdateMenuPopup(HMENU popup) {

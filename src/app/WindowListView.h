@@ -35,6 +35,7 @@ protected:
     void LayoutPanes(int width, int height) override;
     [[nodiscard]] int GetFocusedControl() const override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "resource.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <vector>
 
@@ -127,11 +128,56 @@ void CSDIFrame::CreateBars() {
     HookFieldContextMenus();
 }
 
+bool CSDIFrame::HandlesFrameCommand(int id) {
+    if (KindOfTransformCommand(id) || KindOfNewCommand(id)) return true;
+    if (id >= ID_WINDOW_CLIENT_FIRST && id <= ID_WINDOW_MORE) return true;
+    switch (id) {
+    case ID_FILE_CLOSE:
+    case ID_APP_EXIT:
+    case ID_WINDOW_CLOSE_ALL:
+    case ID_WINDOW_CLOSE_CLIENTS:
+    case ID_WINDOW_CLOSE_LIKE_THIS:
+    case ID_OPEN_FIRST_FIELD:
+    case ID_OPEN_SECOND_FIELD:
+    case ID_OPTIONS:
+    case ID_HELP_ABOUT:
+    case ID_HELP_DIAGNOSTICS:
+    case ID_HELP_FINDER:
+    case ID_CONTEXT_HELP:
+    case ID_MAIL_MARK_READ:
+        return true;
+    default:
+        return false;
+    }
+}
+
+CSDIView::CommandState CSDIFrame::CommandState(int id) const {
+    // The view decides for what it carries out (it sees the command first); the frame's own are
+    // always there; anything else does nothing and so is disabled.
+    if (m_view && m_view->HandlesCommand(id)) return m_view->GetCommandState(id);
+    CSDIView::CommandState state;
+    state.enabled = HandlesFrameCommand(id);
+    return state;
+}
+
 void CSDIFrame::OnIdle() {
     if (!m_view || !Hwnd()) return;
     for (int command : m_buttonCommands) {
-        const CSDIView::CommandState state = m_view->GetCommandState(command);
+        const CSDIView::CommandState state = CommandState(command);
         m_bars.SetButtonState(command, state.enabled, state.checked);
+    }
+}
+
+void CSDIFrame::UpdateCommandItems(HMENU popup) const {
+    const int count = GetMenuItemCount(popup);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW mii{};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
+        if (!GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &mii)) continue;
+        if (mii.hSubMenu || (mii.fType & MFT_SEPARATOR) || mii.wID == 0) continue;
+        const bool enabled = CommandState(static_cast<int>(mii.wID)).enabled;
+        EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -340,6 +386,15 @@ void CSDIFrame::EndClient(int index) {
     PostToMain(msg::TerminateClient, static_cast<WPARAM>(index), 0, "end client");
 }
 
+void CSDIFrame::ClearHistory() {
+    PostToMain(msg::ClearHistoryData, 0, 0, "clear history");
+}
+
+void CSDIFrame::ShellOpen(std::string_view file, std::string_view parameters) {
+    const std::wstring f = fw::ToWide(file), p = fw::ToWide(parameters);
+    ShellExecuteW(Hwnd(), L"open", f.c_str(), p.empty() ? nullptr : p.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
 void CSDIFrame::SwitchToWindow(int command) {
     // Sent for the reason ActivateClient is.
     if (m_destroyed || !m_mainWindow) return;
@@ -473,6 +528,8 @@ void CSDIFrame::OnCommand(int id) {
 }
 
 void CSDIFrame::OnInitMenuPopup(HMENU popup) {
+    // The general rule first (nothing enabled that nothing handles), then the view's own states.
+    UpdateCommandItems(popup);
     if (m_view) m_view->UpdateMenuPopup(popup);
     // Rebuild "&Switch to" in the Window popup from the main window's list of clients.
     if (!m_menu) return;

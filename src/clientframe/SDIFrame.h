@@ -31,6 +31,12 @@ public:
     // The thread has nothing else to do: the tool bar buttons take the states the view gives their
     // commands (Go grey during a run, Stop grey without one, ...).
     void OnIdle();
+    // The commands the frame itself carries out (Close, Exit, the Window and Help commands, New and
+    // Transform, Options): always enabled.
+    [[nodiscard]] static bool HandlesFrameCommand(int id);
+    // The state a menu item or button of `id` shows: the view's for what it handles, enabled for the
+    // frame's own, disabled for anything nothing handles.
+    [[nodiscard]] CSDIView::CommandState CommandState(int id) const;
 
     [[nodiscard]] int Kind() const { return m_record.kind; }
     [[nodiscard]] CSDIView* View() const { return m_view.get(); }
@@ -67,6 +73,8 @@ public:
     void ActivateClient(int index) override;
     void EndClient(int index) override;
     void SwitchToWindow(int command) override;
+    void ClearHistory() override;
+    void ShellOpen(std::string_view file, std::string_view parameters) override;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -78,6 +86,7 @@ private:
     void RecalcLayout();
     void OnCommand(int id);
     void OnInitMenuPopup(HMENU popup);
+    void UpdateCommandItems(HMENU popup) const;
     void Transform(int kind);
     void SavePlacement() const;
     void ApplyCommandLine(const std::string& commandLine);

@@ -6,9 +6,11 @@
 #include "clientframe/ViewMessages.h"
 #include "platform/GeneralSettings.h"
 #include "platform/SocketErrors.h"
+#include "clientframe/FindDlg.h"
 #include "clientframe/MessageWindow.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/HistoryText.h"
+#include "clientframe/core/ViewCommands.h"
 #include "framework/Controls.h"
 #include "framework/Utf.h"
 #include "platform/Trace.h"
@@ -45,6 +47,9 @@ bool CSDIView::Create(IViewHost& host, HWND parent, int id) {
     m_addressFilter = platform::settings::Read(Settings(), platform::settings::kAddressFilter) != 0;
     m_horizontalScrollBar =
         platform::settings::Read(Settings(), platform::settings::kHorizontalScrollBar) != 0;
+    if (const ClientKind* kind = FindClientKind(m_kind))
+        m_fontSetting =
+            Settings().GetString(kind->name, platform::settings::kFontKey, std::string(kDefaultFontSetting));
     if (!RegisterWindowClass(kViewClass, 0, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)))
         return false;
     return CreateEx(0, kViewClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
@@ -67,6 +72,7 @@ bool CSDIView::CreateTextPane() {
     auto pane = std::make_unique<CMyRichEditCtrl>();
     if (!pane->Create(Hwnd(), kTextPaneId, m_horizontalScrollBar)) return false;
     m_textPane = std::move(pane);
+    ApplyFont();
     return true;
 }
 
@@ -76,6 +82,7 @@ bool CSDIView::CreateSecondText() {
     if (!pane->Create(Hwnd(), kSecondTextId, m_horizontalScrollBar)) return false;
     ShowWindow(pane->Hwnd(), SW_HIDE);
     m_secondText = std::move(pane);
+    ApplyFont();
     return true;
 }
 

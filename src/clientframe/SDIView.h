@@ -16,6 +16,7 @@
 #include "clientframe/ReportList.h"
 #include "clientframe/core/MailNotice.h"
 #include "clientframe/core/TargetSource.h"
+#include "framework/UniqueHandle.h"
 #include "framework/Window.h"
 #include "platform/Settings.h"
 
@@ -76,6 +77,11 @@ public:
     // the newest; nothing past the end), whole however long it is.
     virtual void AddHistory(std::string_view entry) = 0;
     [[nodiscard]] virtual std::optional<std::string> HistoryEntry(int position) = 0;
+    // Empties the shared history (Clear History).
+    virtual void ClearHistory() = 0;
+    // Hands a file or link to the shell's "open" verb, shown normally (the text editor with a
+    // file, a mail link, the homepage). The shell's failure is not reported.
+    virtual void ShellOpen(std::string_view file, std::string_view parameters) = 0;
     // The options dialog, opened at a page (0: the first).
     virtual void ShowOptions(int page) = 0;
     // Starts another client from a command line ("Client=Finger?Address=host": New, "Use in").
@@ -110,6 +116,8 @@ public:
     virtual void EndClient(int index) = 0;
     virtual void SwitchToWindow(int command) = 0;
 };
+
+class CFindDlg;
 
 // Ids of the output panes, as the focused-control operation reports them.
 inline constexpr int kReportList1Id = 1000;
@@ -154,7 +162,12 @@ public:
         bool enabled = true;
         bool checked = false;
     };
+    // The base rule: a command nothing in the view handles (HandlesCommand) is disabled, so no
+    // enabled item or button does nothing; the frame enables its own commands itself.
     [[nodiscard]] virtual CommandState GetCommandState(int id) const;
+    // True when the view carries out the command (its OnCommand does something with it). Derived
+    // views add the commands of their OnViewCommand and call the base for the rest.
+    [[nodiscard]] virtual bool HandlesCommand(int id) const;
 
     [[nodiscard]] bool IsRunning() const noexcept { return m_running; }
     [[nodiscard]] bool StopRequested() const noexcept { return m_stopRequested; }
@@ -236,6 +249,20 @@ protected:
     virtual void OnEndQuery();
     // 28. Appends text at the end of a text control and scrolls it into view.
     virtual void AppendText(CMyRichEditCtrl& control, std::string_view text);
+
+    // The text the selection-based commands take (Use in, Edit File): the focused address field's
+    // selection, the text pane's, or in a report list the focused row's first cell. Derived views
+    // with a cell of their own in mind (the clicked one) override it.
+    [[nodiscard]] virtual std::string SelectionText() const;
+    // Puts text on the clipboard (the program's one clipboard writer); false, with a trace line,
+    // when that failed.
+    bool CopyToClipboard(std::string_view text) const;
+    // File Save of a view without its own: the text pane's text, or the first report list's rows
+    // (cells separated by tabs), after WriteFileHeader.
+    virtual void SaveOutput();
+    // Writes a saved file through the one whole-file rewrite: the header of WriteFileHeader, then
+    // `body`. A file that cannot be created and one that cannot be written are each reported.
+    bool WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body);
 
     // 29. A command the base does not carry out (a derived view's menu items); true when handled.
     virtual bool OnViewCommand(int id);
@@ -374,6 +401,23 @@ protected:
                                                       const wchar_t* defaultExtension = nullptr);
 
 private:
+    // The commands of SDIViewCommands.cpp; true when `id` was one of them.
+    bool OnSharedCommand(int id);
+    void EditSelectAll();
+    void ClearOutput();
+    [[nodiscard]] bool HasOutputToClear() const;
+    void ChooseViewFont();
+    void ApplyFont();
+    void ShowHistoryMenu(const RECT& anchor);
+    void InsertHistoryEntry(int position);
+    void ClearRecentList();
+    void UseIn(int command);
+    void EditWithTextEditor(std::string_view file);
+    void EditFile();
+    void SelectFile();
+    void OpenFindDialog();
+    void FindNext(bool fromSelectionStart);
+    [[nodiscard]] bool HasSearchablePane() const;
     void TrackMenuUnder(HMENU menu, const RECT& anchor); // shows and then destroys `menu`
     void OnSize(int width, int height);
     void OnDestroy();
@@ -426,6 +470,16 @@ private:
     mutable std::vector<int> m_fieldIds;
     bool m_settingField = false; // our own SetWindowText on a field is no user edit
 
+    // Find: what the dialog asked for last; the dialog while it is open.
+    struct SearchState {
+        std::string text;
+        bool matchCase = false, wholeWord = false, down = true;
+    } m_search;
+    std::unique_ptr<CFindDlg> m_findDialog;
+    // The view font: its setting and the font object the panes use.
+    std::string m_fontSetting;
+    fw::UniqueGdiObject m_font;
+
     CAsyncLookup m_lookup;
     int m_lookupStartError = 0;
     bool m_lookupSpansQueries = false;
@@ -433,5 +487,8 @@ private:
 
 // The report of a results file that could not be written.
 [[nodiscard]] std::string CannotCreateFileText(std::string_view path);
+// The report of a saved file that was created but could not be written in full (the old file,
+// if any, is kept).
+[[nodiscard]] std::string CannotWriteFileText(std::string_view path);
 
 } // namespace clientframe

@@ -326,6 +326,17 @@ void CSDIView::EditCopy() {
         HWND edit = EditOf(m_host->FieldWindow(focused));
         AddHistoryData(SelectedText(edit));
         SendMessageW(edit, WM_COPY, 0, 0);
+    } else if (focused == kReportList1Id || focused == kReportList2Id) {
+        // The selected rows, a line each, cells separated by tabs.
+        CReportList* list = focused == kReportList2Id ? m_list2.get() : m_list1.get();
+        std::string text;
+        int row = -1;
+        while (list && (row = ListView_GetNextItem(list->ListHwnd(), row, LVNI_SELECTED)) >= 0) {
+            for (int c = 0; c < list->ColumnCount(); ++c)
+                text.append(c ? "\t" : "").append(list->Cell(static_cast<size_t>(row), c));
+            text.append("\r\n");
+        }
+        if (!text.empty()) CopyToClipboard(text);
     }
 }
 
@@ -387,17 +398,9 @@ bool CSDIView::OnCommand(int id) {
     }
 }
 
-bool CSDIView::OnViewCommand(int) {
-    return false;
-}
-
-void CSDIView::UpdateMenuPopup(HMENU) {}
-
-CSDIView::CommandState CSDIView::GetCommandState(int id) const {
-    CommandState state;
-    if (id == ID_CLIENT_GO) state.enabled = !m_running;
-    if (id == ID_CLIENT_STOP) state.enabled = m_running;
-    return state;
+bool CSDIView::OnViewCommand(int id) {
+    // Derived views carry out their own commands first and hand the rest down to here.
+    return OnSharedCommand(id);
 }
 
 bool CSDIView::OnFrameCommand(WPARAM wParam, LPARAM lParam) {
@@ -432,6 +435,10 @@ std::optional<LRESULT> CSDIView::OnFrameNotify(const NMHDR& header) {
     const auto& tb = reinterpret_cast<const NMTOOLBARW&>(header);
     RECT anchor = tb.rcButton;
     MapWindowPoints(header.hwndFrom, nullptr, reinterpret_cast<POINT*>(&anchor), 2);
+    if (tb.iItem == ID_HISTORY_BUTTON) {
+        ShowHistoryMenu(anchor);
+        return TBDDRET_DEFAULT;
+    }
     if (tb.iItem != ID_NEW_BUTTON && tb.iItem != ID_TRANSFORM_BUTTON) {
         if (OnToolbarDropDown(tb.iItem, anchor)) return TBDDRET_DEFAULT;
         return std::nullopt;

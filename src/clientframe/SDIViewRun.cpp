@@ -2,6 +2,8 @@
 // the view.
 #include "clientframe/SDIView.h"
 
+#include "clientframe/FindDlg.h"
+
 #include "clientframe/ViewMessages.h"
 #include "framework/SystemTime.h"
 #include "platform/CommandLine.h"
@@ -190,6 +192,7 @@ void CSDIView::OnDestroy() {
     m_quitClient = false;
     Stop();
     m_lookup.Cancel();
+    m_findDialog.reset();
     if (m_schedulerTask != 0 && m_host) m_host->ReportTaskFinished(m_schedulerTask);
 }
 

@@ -70,9 +70,12 @@ protected:
     void LayoutPanes(int width, int height) override;
     void OnMaximizedChanged(bool wasMaximized) override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     void EditCopy() override;
+    // In the list: the cell under the last right-click, else the selected row's address.
+    [[nodiscard]] std::string SelectionText() const override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
     // ---- For the derived views -------------------------------------------------------------------

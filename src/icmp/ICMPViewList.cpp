@@ -196,19 +196,16 @@ void CICMPView::EditCopy() {
     if (m_clickRow < 0 || static_cast<size_t>(m_clickRow) >= list->RowCount() || m_clickColumn < 0) return;
     const std::string cell = list->Cell(static_cast<size_t>(m_clickRow), m_clickColumn);
     if (m_clickColumn == kColAddress || m_clickColumn == kColHostname) AddHistoryData(cell);
-    const std::wstring wide = fw::ToWide(cell);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    void* data = block ? GlobalLock(block) : nullptr;
-    if (!data || !OpenClipboard(nullptr)) {
-        if (block) GlobalFree(block);
-        VX_TRACE("CopyToClipboard() (#%d: Internal Error)", __LINE__);
-        return;
-    }
-    std::memcpy(data, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(block);
-    EmptyClipboard();
-    if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-    CloseClipboard();
+    CopyToClipboard(cell);
+}
+
+std::string CICMPView::SelectionText() const {
+    auto* list = const_cast<CICMPView*>(this)->ReportList(1);
+    if (!list || GetFocusedControl() != clientframe::kReportList1Id) return CSDIView::SelectionText();
+    if (m_clickRow >= 0 && static_cast<size_t>(m_clickRow) < list->RowCount() && m_clickColumn >= 0)
+        return list->Cell(static_cast<size_t>(m_clickRow), m_clickColumn);
+    const int row = ListView_GetNextItem(list->ListHwnd(), -1, LVNI_SELECTED);
+    return row >= 0 ? list->Cell(static_cast<size_t>(row), kColAddress) : std::string();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -477,6 +474,25 @@ bool CICMPView::OnViewCommand(int id) {
         return true;
     default:
         return CSDIView::OnViewCommand(id);
+    }
+}
+
+bool CICMPView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_ICMP_DONT_FRAGMENT:
+    case ID_OPTIONS_RESOLVE_HOSTNAMES:
+    case ID_ICMP_RAW_SOCKETS:
+    case ID_ICMP_DLL:
+    case ID_ICMP_BACKGROUND_PRIORITY:
+    case ID_ICMP_STATISTICS:
+    case ID_VIEW_NORMAL:
+    case ID_VIEW_ADVANCED:
+    case ID_VIEW_SELECT:
+    case ID_VIEW_GRID_LINES:
+    case ID_FILE_SAVE:
+        return true;
+    default:
+        return clientframe::CSDIView::HandlesCommand(id);
     }
 }
 

@@ -206,6 +206,15 @@ bool CNetInfoView::OnViewCommand(int id) {
     return CSDIView::OnViewCommand(id);
 }
 
+bool CNetInfoView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_VIEW_GRID_LINES:
+        return true;
+    default:
+        return clientframe::CSDIView::HandlesCommand(id);
+    }
+}
+
 void CNetInfoView::UpdateMenuPopup(HMENU popup) {
     CSDIView::UpdateMenuPopup(popup);
     CheckMenuItem(popup, ID_VIEW_GRID_LINES, MF_BYCOMMAND | (m_gridLines ? MF_CHECKED : MF_UNCHECKED));

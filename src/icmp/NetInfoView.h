@@ -38,6 +38,7 @@ protected:
     bool OnPrepareNextQuery(bool first) override;
     void OnAddressBarNotify(int controlId, int code) override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -21,6 +21,15 @@ bool CPingView::OnViewCommand(int id) {
     return CICMPView::OnViewCommand(id);
 }
 
+bool CPingView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_PING_CONTINUOUS:
+        return true;
+    default:
+        return CICMPView::HandlesCommand(id);
+    }
+}
+
 void CPingView::UpdateMenuPopup(HMENU popup) {
     CICMPView::UpdateMenuPopup(popup);
     CheckMenuItem(popup, ID_PING_CONTINUOUS,

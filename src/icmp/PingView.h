@@ -10,6 +10,7 @@ public:
 
 protected:
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     void UpdateMenuPopup(HMENU popup) override;
     void UpdateFieldStates() override;
     [[nodiscard]] std::vector<std::string> HeaderParameterLines() const override;

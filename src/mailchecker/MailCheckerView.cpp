@@ -296,6 +296,28 @@ clientframe::CSDIView::CommandState CMailCheckerView::GetCommandState(int id) co
     }
 }
 
+bool CMailCheckerView::HandlesCommand(int id) const {
+    if (id >= ID_MAIL_ACCOUNT_FIRST && id <= ID_MAIL_ACCOUNT_LAST) return true;
+    switch (id) {
+    case ID_MAIL_ACCOUNT_LIST:
+    case ID_MAIL_MESSAGE_LIST:
+    case ID_MAIL_MESSAGE_DETAILS:
+    case ID_MAIL_SESSION_LOG:
+    case ID_MAIL_GET_MESSAGE:
+    case ID_MAIL_GET_TOP:
+    case ID_MAIL_GET_HEADERS:
+    case ID_MAIL_DELETE_MESSAGE:
+    case ID_MAIL_SELECT_ALL:
+    case ID_MAIL_UNSELECT_ALL:
+    case ID_MAIL_INVERT_SELECTION:
+    case ID_MAIL_ACCOUNTS:
+    case ID_VIEW_GRID_LINES:
+        return true;
+    default:
+        return CSocketView::HandlesCommand(id);
+    }
+}
+
 bool CMailCheckerView::OnViewCommand(int id) {
     if (id >= ID_MAIL_ACCOUNT_FIRST && id <= ID_MAIL_ACCOUNT_LAST) {
         if (mailchecker::ToggleAccount(m_accounts, static_cast<size_t>(id - ID_MAIL_ACCOUNT_FIRST)))

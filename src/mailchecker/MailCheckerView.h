@@ -46,6 +46,7 @@ protected:
     void OnReceive(int length, const char* data) override;
     int OnSend(char* out) override;
     std::string TracedOutgoing(std::string_view bytes) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     bool OnViewCommand(int id) override;
     bool OnToolbarDropDown(int id, const RECT& anchor) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;

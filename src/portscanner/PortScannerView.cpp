@@ -220,6 +220,19 @@ bool CPortScannerView::OnViewCommand(int id) {
     }
 }
 
+bool CPortScannerView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_OPTIONS_RESOLVE_HOSTNAMES:
+    case ID_PORTSCANNER_RESOLVE_SERVICES:
+    case ID_VIEW_GRID_LINES:
+    case ID_FILE_SAVE:
+    case ID_OPTIONS:
+        return true;
+    default:
+        return clientframe::CSDIView::HandlesCommand(id);
+    }
+}
+
 void CPortScannerView::EditCopy() {
     clientframe::CReportList* list = ReportList(1);
     if (GetFocusedControl() != clientframe::kReportList1Id || !list) {
@@ -231,19 +244,7 @@ void CPortScannerView::EditCopy() {
     while ((item = ListView_GetNextItem(list->ListHwnd(), item, LVNI_SELECTED)) >= 0)
         text += FormatResultLine(RowAt(static_cast<size_t>(item)), portscanner::OutputType::Text);
     if (text.empty()) return;
-    std::wstring wide = fw::ToWide(text);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    if (!block) return;
-    if (void* p = GlobalLock(block)) {
-        memcpy(p, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-        GlobalUnlock(block);
-        if (OpenClipboard(nullptr)) {
-            EmptyClipboard();
-            if (SetClipboardData(CF_UNICODETEXT, block)) block = nullptr;
-            CloseClipboard();
-        }
-    }
-    if (block) GlobalFree(block);
+    CopyToClipboard(text);
 }
 
 // ---------------------------------------------------------------------------------------------

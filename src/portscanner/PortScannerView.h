@@ -53,6 +53,7 @@ protected:
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     void EditCopy() override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -75,6 +75,15 @@ bool CFingerView::OnViewCommand(int id) {
     return CSocketView::OnViewCommand(id);
 }
 
+bool CFingerView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_OPTIONS_VERBOSE:
+        return true;
+    default:
+        return CSocketView::HandlesCommand(id);
+    }
+}
+
 void CFingerView::UpdateMenuPopup(HMENU popup) {
     CSocketView::UpdateMenuPopup(popup);
     CheckMenuItem(popup, ID_OPTIONS_VERBOSE, MF_BYCOMMAND | (m_verbose ? MF_CHECKED : MF_UNCHECKED));

@@ -46,6 +46,7 @@ protected:
     void ProcessCommandLine(const std::string& commandLine) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     // The "Views" button's arrow: "&Normal View", "&List View" and "A&ddress View" under it.
     bool OnToolbarDropDown(int id, const RECT& anchor) override;
     void OnAddressBarNotify(int controlId, int code) override;

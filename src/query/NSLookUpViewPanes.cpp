@@ -258,6 +258,23 @@ bool CNSLookUpView::OnViewCommand(int id) {
     return true;
 }
 
+bool CNSLookUpView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_OPTIONS_VERBOSE:
+    case ID_NSLOOKUP_RECURSION:
+    case ID_VIEW_NORMAL:
+    case ID_VIEW_LIST:
+    case ID_VIEW_ADDRESS:
+    case ID_VIEW_SELECT:
+    case ID_VIEW_GRID_LINES:
+    case ID_NSLOOKUP_LOCAL_INFO:
+    case ID_FILE_SAVE:
+        return true;
+    default:
+        return CSocketView::HandlesCommand(id);
+    }
+}
+
 bool CNSLookUpView::OnToolbarDropDown(int id, const RECT& anchor) {
     if (id != ID_VIEW_SELECT) return false;
     ShowChoiceMenu({{ID_VIEW_NORMAL, L"&Normal View", m_view == query::kNormalView},

@@ -393,17 +393,6 @@ void CSocketView::CloseResultsFile() {
         ShowError(clientframe::CannotCreateFileText(m_results.Path()));
 }
 
-void CSocketView::WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body) {
-    const std::string target = fw::ToUtf8(path);
-    platform::ReplacementFile out;
-    bool ok = out.Open(target, target + ".tmp");
-    if (ok) {
-        ok = WriteFileHeader(reinterpret_cast<HANDLE>(out.NativeHandle()), title) && out.Write(body);
-        ok = ok && out.Commit(); // an uncommitted file goes with `out`
-    }
-    if (!ok) ShowError(clientframe::CannotCreateFileText(target));
-}
-
 void CSocketView::SaveOutput() {
     static const wchar_t kFilter[] = L"Text Files (*.txt, *.dat)\0*.txt;*.dat\0All Files (*.*)\0*.*\0\0";
     auto path = AskSavePath(kFilter);
@@ -437,7 +426,20 @@ bool CSocketView::OnViewCommand(int id) {
         if (Host()) Host()->ShowOptions(OptionsPage());
         return true;
     default:
-        return false;
+        return CSDIView::OnViewCommand(id);
+    }
+}
+
+bool CSocketView::HandlesCommand(int id) const {
+    if ((id == ID_PROTOCOL_UDP || id == ID_PROTOCOL_TCP) && m_protocolChoice) return true;
+    switch (id) {
+    case ID_FILE_SAVE:
+    case ID_OPTIONS_CLEAR_OUTPUT:
+    case ID_OPTIONS_SESSION_HEADER:
+    case ID_OPTIONS:
+        return true;
+    default:
+        return clientframe::CSDIView::HandlesCommand(id);
     }
 }
 

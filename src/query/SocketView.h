@@ -50,6 +50,7 @@ protected:
     // Closes the socket.
     void OnEndQuery() override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     // Errors of unattended runs go to the output pane instead of a message window nobody closes,
     // and every error that reaches the pane reaches the results file too.
     void ShowError(std::string_view text) override;
@@ -164,10 +165,6 @@ protected:
     void ApplyListSettings(const std::string& hostList, const std::string& queryList, bool clearOutput,
                            bool sessionHeader);
 
-    // Writes the client's header for `title` and then `body` through a temporary file renamed over
-    // `path`; a failure is reported with "Cannot create the file: ...".
-    void WriteSavedFile(const std::wstring& path, std::string_view title, std::string_view body);
-
 private:
     void OpenSocket();
     void OnSelect(WPARAM wParam, LPARAM lParam);
@@ -175,7 +172,7 @@ private:
     void StopIdleTimer();
     void OpenResultsFile();
     void CloseResultsFile();
-    void SaveOutput();
+    void SaveOutput() override;
 
     // The query session's calls into the view.
     void SessionConnecting() override;

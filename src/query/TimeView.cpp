@@ -293,6 +293,19 @@ bool CTimeView::OnViewCommand(int id) {
     }
 }
 
+bool CTimeView::HandlesCommand(int id) const {
+    if (id == ID_PROTOCOL_UDP || id == ID_PROTOCOL_TCP) return true;
+    switch (id) {
+    case ID_TIME_SERVICE_TIME:
+    case ID_TIME_SERVICE_DAYTIME:
+    case ID_TIME_SERVICE_SNTP:
+    case ID_TIME_SYNCHRONIZE:
+        return true;
+    default:
+        return CSocketView::HandlesCommand(id);
+    }
+}
+
 CTimeView::CommandState CTimeView::GetCommandState(int id) const {
     CommandState state = CSocketView::GetCommandState(id);
     if (id == ID_CLIENT_GO) {

@@ -29,6 +29,7 @@ protected:
     void ProcessCommandLine(const std::string& commandLine) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     void SaveSettings() override;
 
     void OnConnect() override;

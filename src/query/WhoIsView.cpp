@@ -224,6 +224,18 @@ bool CWhoIsView::OnViewCommand(int id) {
     }
 }
 
+bool CWhoIsView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_WHOIS_SMART:
+    case ID_WHOIS_DOMAIN_SWEEP:
+    case ID_WHOIS_ADD_TO_SMART_LIST:
+    case ID_WHOIS_GET_SERVER_LIST:
+        return true;
+    default:
+        return CSocketView::HandlesCommand(id);
+    }
+}
+
 CWhoIsView::CommandState CWhoIsView::GetCommandState(int id) const {
     CommandState state = CSocketView::GetCommandState(id);
     if (id == ID_CLIENT_GO) {

@@ -299,6 +299,23 @@ bool CSchedulerView::OnViewCommand(int id) {
     }
 }
 
+bool CSchedulerView::HandlesCommand(int id) const {
+    switch (id) {
+    case ID_REFRESH:
+    case ID_SCHEDULER_ADD_TASK:
+    case ID_SCHEDULER_PROPERTIES:
+    case ID_SCHEDULER_DELETE_TASK:
+    case ID_SCHEDULER_ENABLE_TASK:
+    case ID_SCHEDULER_ENABLE:
+    case ID_VIEW_TASK_MANAGER:
+    case ID_VIEW_TASK_LOG:
+    case ID_VIEW_GRID_LINES:
+        return true;
+    default:
+        return clientframe::CSDIView::HandlesCommand(id);
+    }
+}
+
 clientframe::CSDIView::CommandState CSchedulerView::GetCommandState(int id) const {
     CommandState state = CSDIView::GetCommandState(id);
     switch (id) {

@@ -39,6 +39,7 @@ public:
 protected:
     bool CreateOutputPanes() override;
     bool OnViewCommand(int id) override;
+    [[nodiscard]] bool HandlesCommand(int id) const override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:

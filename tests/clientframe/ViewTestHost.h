@@ -158,6 +158,10 @@ public:
         if (position < 0 || static_cast<size_t>(position) >= historyData.size()) return std::nullopt;
         return historyData[static_cast<size_t>(position)];
     }
+    void ClearHistory() override { ++historyClears; }
+    void ShellOpen(std::string_view file, std::string_view parameters) override {
+        shellOpens.push_back({std::string(file), std::string(parameters)});
+    }
     void ShowOptions(int page) override { optionPages.push_back(page); }
     void StartClient(std::string_view commandLine) override { startedClients.emplace_back(commandLine); }
     void QuitProgram() override { ++quitRequests; }
@@ -215,17 +219,23 @@ public:
         std::string text;
         bool operator==(const TaskEvent&) const = default;
     };
-    std::vector<int> busy;                               // 1 run started, 0 run ended
-    std::vector<std::string> titles;                     // every title
-    std::vector<std::string> history;                    // every entry added to the shared history
-    std::vector<std::string> historyData;                // what the shared history answers, by position
-    std::vector<int> optionPages;                        // every options dialog asked for, by page
-    std::vector<std::string> startedClients;             // every command line of a client to start
-    std::vector<Transform> transforms;                   // every transform asked for
-    std::vector<int> timeRuns;                           // 1 Time query started, 0 ended
-    std::vector<int> tasksFinished;                      // every "Task finished" report
-    std::vector<TaskEvent> taskEvents;                   // every other event of a scheduled run
-    int closeRequests = 0;                               // Quit Client
+    std::vector<int> busy;                   // 1 run started, 0 run ended
+    std::vector<std::string> titles;         // every title
+    std::vector<std::string> history;        // every entry added to the shared history
+    std::vector<std::string> historyData;    // what the shared history answers, by position
+    std::vector<int> optionPages;            // every options dialog asked for, by page
+    std::vector<std::string> startedClients; // every command line of a client to start
+    std::vector<Transform> transforms;       // every transform asked for
+    std::vector<int> timeRuns;               // 1 Time query started, 0 ended
+    std::vector<int> tasksFinished;          // every "Task finished" report
+    std::vector<TaskEvent> taskEvents;       // every other event of a scheduled run
+    int closeRequests = 0;                   // Quit Client
+    int historyClears = 0;                   // Clear History
+    struct ShellCall {
+        std::string file, parameters;
+        bool operator==(const ShellCall&) const = default;
+    };
+    std::vector<ShellCall> shellOpens;                   // every file or link handed to the shell
     int quitRequests = 0;                                // Quit Vantorix
     int followFocus = 0;                                 // the view was shown
     int scheduleChanges = 0;                             // the schedule or its Enable setting changed
@@ -304,6 +314,7 @@ public:
     using CSDIView::ShowError;
     using CSDIView::SpinValue;
     using CSDIView::TextPane;
+    using CSDIView::WriteSavedFile;
 
     std::string PaneText() { return TextPane() ? TextPane()->Text() : std::string(); }
 

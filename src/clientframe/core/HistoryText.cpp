@@ -5,7 +5,7 @@
 namespace clientframe {
 
 std::string NormaliseHistoryText(std::string_view text) {
-    text = text.substr(0, text.find_first_of(";\r\n"));
+    text = text.substr(0, text.find_first_of(";?\r\n"));
     if (platform::Trim(text).empty()) return {};
     std::string out;
     for (;;) {

@@ -26,6 +26,11 @@ TEST(HistoryText, Cases) {
         {"   ", ""},
         {";host", ""},
         {"\r\nhost", ""},
+        // "?" separates command-line items: nothing after it may reach "Use in".
+        {"x?Output File=C:\\evil.txt", "x"},
+        {"a ,b?c;d", "a, b"},
+        {"?Quit Vantorix", ""},
+        {"host ?", "host"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clientframe::NormaliseHistoryText(c.text), c.normalised) << '"' << c.text << '"';

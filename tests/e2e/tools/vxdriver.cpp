@@ -56,7 +56,7 @@
 //   vxdriver focus TITLE            prints "ID CLASS" of the control with the keyboard focus in the
 //                                   thread of the first window titled TITLE
 //   vxdriver keys TITLE KEYS        brings that window to the front and types KEYS: a key ("tab",
-//                                   "enter", "escape", "delete", "end", "f5", a letter or digit)
+//                                   "enter", "escape", "delete", "end", "f3", "f5", a letter or digit)
 //                                   after optional "ctrl+" and "shift+" ("ctrl+shift+tab", "ctrl+w")
 //   vxdriver timeopen TITLE CMD WANTED N   N times: posts WM_COMMAND CMD to the first window titled
 //                                   TITLE, measures until a visible window titled WANTED exists,
@@ -64,10 +64,17 @@
 //                                   median in ms
 //   vxdriver front                  prints the title of the window in front
 //   vxdriver clipboard              prints the clipboard's text
+//   vxdriver panesel TITLE [FROM TO]  selects FROM..TO in the first rich edit of that window, or
+//                                   prints its selection "FROM TO TEXT"
+//   vxdriver paneface TITLE         prints the face name of that rich edit's default format
+//   vxdriver fieldsel TITLE ID FROM TO   selects FROM..TO in the edit of combo box ID
+//   vxdriver shiftsend TITLE MSG W L  sends the message while Shift is held down (a real key)
 //   vxdriver keepalive TITLE        holds a hidden window until killed: keeps Wine's desktop
 //                                   process (and so every later window creation) warm for a test run
 #include "framework/Utf.h"
 #include "framework/Win32.h"
+
+#include <richedit.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -538,6 +545,8 @@ int TypeKeys(const std::wstring& title, const std::wstring& chord) {
         keys.push_back(VK_END);
     else if (last == L"f5")
         keys.push_back(VK_F5);
+    else if (last == L"f3")
+        keys.push_back(VK_F3);
     else if (last.size() == 1 && iswalnum(last[0]))
         keys.push_back(static_cast<WORD>(towupper(last[0])));
     else
@@ -557,6 +566,71 @@ int TypeKeys(const std::wstring& title, const std::wstring& chord) {
         inputs.push_back(in);
     }
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size() ? 0 : 1;
+}
+
+// The first rich edit of the window titled `title`.
+HWND FindPane(const std::wstring& title) {
+    auto all = FindAll(title);
+    if (all.empty()) return nullptr;
+    NthSearch search{L"RICHEDIT50W", 0, nullptr};
+    EnumChildWindows(all.front(), &MatchNth, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Prints the pane's selection: "start end text" (positions as the control counts them).
+int PrintPaneSelection(const std::wstring& title) {
+    HWND pane = FindPane(title);
+    if (!pane) return 1;
+    RemoteBuffer range(pane, sizeof(CHARRANGE));
+    if (!range.Ok()) return 1;
+    DWORD_PTR r = 0;
+    CHARRANGE sel{};
+    if (!SendMessageTimeoutW(pane, EM_EXGETSEL, 0, range.Address(), SMTO_NORMAL, 5000, &r) ||
+        !range.Read(&sel, sizeof(sel)))
+        return 1;
+    const size_t chars = sel.cpMax > sel.cpMin ? static_cast<size_t>(sel.cpMax - sel.cpMin) : 0;
+    RemoteBuffer text(pane, (chars + 1) * sizeof(wchar_t));
+    std::wstring selected(chars + 1, L'\0');
+    if (!text.Ok() || !SendMessageTimeoutW(pane, EM_GETSELTEXT, 0, text.Address(), SMTO_NORMAL, 5000, &r) ||
+        !text.Read(selected.data(), selected.size() * sizeof(wchar_t)))
+        return 1;
+    selected.resize(chars);
+    std::printf("%ld %ld %s\n", sel.cpMin, sel.cpMax, fw::ToUtf8(selected).c_str());
+    return 0;
+}
+
+// Prints the face name of the pane's default character format.
+int PrintPaneFace(const std::wstring& title) {
+    HWND pane = FindPane(title);
+    if (!pane) return 1;
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof(format);
+    RemoteBuffer remote(pane, sizeof(format));
+    DWORD_PTR r = 0;
+    if (!remote.Ok() || !remote.Write(&format, sizeof(format)) ||
+        !SendMessageTimeoutW(pane, EM_GETCHARFORMAT, SCF_DEFAULT, remote.Address(), SMTO_NORMAL, 5000, &r) ||
+        !remote.Read(&format, sizeof(format)))
+        return 1;
+    std::printf("%s\n", fw::ToUtf8(format.szFaceName).c_str());
+    return 0;
+}
+
+// Sends a message while Shift is held down (a real key stroke, as a user holding it would).
+int SendWithShift(const std::wstring& title, UINT message, WPARAM w, LPARAM l) {
+    auto all = FindAll(title);
+    if (all.empty()) return 1;
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wVk = VK_SHIFT;
+    INPUT up = down;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (SendInput(1, &down, sizeof(INPUT)) != 1) return 1;
+    for (DWORD start = GetTickCount(); GetAsyncKeyState(VK_SHIFT) >= 0 && GetTickCount() - start < 5000;)
+        Sleep(10);
+    DWORD_PTR result = 0;
+    const bool sent = SendMessageTimeoutW(all.front(), message, w, l, SMTO_NORMAL, 10000, &result);
+    SendInput(1, &up, sizeof(INPUT));
+    return sent ? 0 : 1;
 }
 
 int TimeOpen(const std::wstring& title, int command, const std::wstring& wanted, int rounds) {
@@ -801,6 +875,27 @@ int wmain(int argc, wchar_t** argv) {
     if (cmd == L"read" && argc >= 4)
         return ReadControl(FindControl(title, static_cast<int>(Number(argv[3]))));
     if (cmd == L"focus") return PrintFocus(title);
+    if (cmd == L"panesel" && argc >= 5) {
+        HWND pane = FindPane(title);
+        DWORD_PTR r = 0;
+        return pane && SendMessageTimeoutW(pane, EM_SETSEL, static_cast<WPARAM>(Number(argv[3])),
+                                           static_cast<LPARAM>(Number(argv[4])), SMTO_NORMAL, 5000, &r)
+                   ? 0
+                   : 1;
+    }
+    if (cmd == L"panesel") return PrintPaneSelection(title);
+    if (cmd == L"paneface") return PrintPaneFace(title);
+    if (cmd == L"fieldsel" && argc >= 6) {
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        DWORD_PTR r = 0;
+        return h && SendMessageTimeoutW(h, CB_SETEDITSEL, 0, MAKELPARAM(Number(argv[4]), Number(argv[5])),
+                                        SMTO_NORMAL, 5000, &r)
+                   ? 0
+                   : 1;
+    }
+    if (cmd == L"shiftsend" && argc >= 6)
+        return SendWithShift(title, static_cast<UINT>(Number(argv[3])), static_cast<WPARAM>(Number(argv[4])),
+                             static_cast<LPARAM>(Number(argv[5])));
     if (cmd == L"timeopen" && argc >= 6)
         return TimeOpen(title, static_cast<int>(Number(argv[3])), argv[4], static_cast<int>(Number(argv[5])));
     if (cmd == L"keys" && argc >= 4) return TypeKeys(title, argv[3]);
