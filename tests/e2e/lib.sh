@@ -31,8 +31,10 @@ vx_pids=()
 vx_kill_strays() {
   local p first
   for p in $(pgrep -if 'vantorix\.exe'); do
-    # A Wine process's first argument is its program (padded with blanks).
-    IFS= read -r -d '' first <"/proc/$p/cmdline" 2>/dev/null
+    # A Wine process's first argument is its program (padded with blanks). A process of another
+    # lane may end between pgrep and this read: then it is no stray of ours.
+    first=""
+    { IFS= read -r -d '' first <"/proc/$p/cmdline"; } 2>/dev/null || [ -n "$first" ] || continue
     [[ ${first,,} =~ vantorix\.exe\ *$ ]] || continue
     tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
     kill -9 "$p" 2>/dev/null

@@ -31,7 +31,8 @@ silent_server_runs() {
   vx_run 20 "$4?Output File=$(vx_winpath quit.txt)?Quit Client"
   check "an unattended Quit Client run ended by its silence limit" vx_until 20 silent_reported
   check "and closed its client" vx_until 20 silent_one_window
-  check "the interactive run is still busy after the limit ($(status "$t"))" silent_busy
+  # Looked at until it answers: one look may find the status bar's window busy under load.
+  check "the interactive run is still busy after the limit ($(status "$t"))" vx_until 10 silent_busy
 }
 
 # The results file NAME after its two title lines and the blank line, without CRs.
