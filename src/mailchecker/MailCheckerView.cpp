@@ -312,6 +312,7 @@ bool CMailCheckerView::HandlesCommand(int id) const {
     case ID_MAIL_INVERT_SELECTION:
     case ID_MAIL_ACCOUNTS:
     case ID_VIEW_GRID_LINES:
+    case ID_VIEW_SELECT:
         return true;
     default:
         return CSocketView::HandlesCommand(id);
@@ -336,6 +337,13 @@ bool CMailCheckerView::OnViewCommand(int id) {
         return true;
     case ID_MAIL_SESSION_LOG:
         ShowPane(Pane::SessionLog);
+        return true;
+    case ID_VIEW_SELECT:
+        // The View button itself shows the next pane, as its arrow's menu lists them.
+        ShowPane(m_pane == Pane::AccountList   ? Pane::MessageList
+                 : m_pane == Pane::MessageList ? Pane::Details
+                 : m_pane == Pane::Details     ? Pane::SessionLog
+                                               : Pane::AccountList);
         return true;
     case ID_MAIL_GET_MESSAGE:
 // windows.h makes GetMessage a macro; the operation's name is ours.
