@@ -38,8 +38,9 @@ start_client 'Client=Finger?Address=two?TopLeftX=90?TopLeftY=130'
 start_client 'Client=QoD?Address=quiet?Run In Background'
 start_client 'Client=Ping?Address=three?TopLeftX=120?TopLeftY=160'
 start_client 'Client=Finger?Address=four?TopLeftX=150?TopLeftY=190'
+# A limit, not a wait: on a loaded machine one start was seen to take over 20 s.
 for t in "Finger - two" "QoD - quiet" "Ping - three" "Finger - four"; do
-  check "client $t" vx_driver wait "$t" 20000
+  check "client $t" vx_driver wait "$t" 60000
 done
 
 # Away from the screen's middle, where the pointer rests: hovering selects rows (track select).
