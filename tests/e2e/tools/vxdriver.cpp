@@ -626,7 +626,7 @@ int SendWithShift(const std::wstring& title, UINT message, WPARAM w, LPARAM l) {
     up.ki.dwFlags = KEYEVENTF_KEYUP;
     if (SendInput(1, &down, sizeof(INPUT)) != 1) return 1;
     for (DWORD start = GetTickCount(); GetAsyncKeyState(VK_SHIFT) >= 0 && GetTickCount() - start < 5000;)
-        Sleep(10);
+        PollPause();
     DWORD_PTR result = 0;
     const bool sent = SendMessageTimeoutW(all.front(), message, w, l, SMTO_NORMAL, 10000, &result);
     SendInput(1, &up, sizeof(INPUT));
