@@ -6,6 +6,7 @@
 #include "app/EventLogFile.h"
 #include "app/TraceFile.h"
 #include "platform/Trace.h"
+#include "mailchecker/core/MailAccounts.h"
 #include "scheduler/core/SchedulerEngine.h"
 #include "framework/App.h"
 #include "framework/RegistryStore.h"
@@ -64,7 +65,7 @@ public:
     // core take them too.
     std::mutex& SchedulerDataLock() { return scheduler::SchedulerDataLock(); }
     std::mutex& TaskLogLock() { return platform::TaskLogLock(); }
-    std::mutex& MailDataLock() { return m_mailDataLock; }
+    std::mutex& MailDataLock() { return mailchecker::MailDataLock(); }
     std::mutex& TraceLock() { return m_traceLock; }
 
     // True when no other instance runs; otherwise hands the command line over and returns false.
@@ -109,7 +110,7 @@ private:
     fw::UniqueModule m_richEdit;
     std::unique_ptr<CVantorixWnd> m_mainWnd;
 
-    std::mutex m_mailDataLock, m_traceLock;
+    std::mutex m_traceLock;
     std::unique_ptr<CTraceFile> m_programTraceFile, m_networkTraceFile;
     std::unique_ptr<CEventLogFile> m_eventLog;
 };

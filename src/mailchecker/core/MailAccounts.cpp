@@ -69,7 +69,13 @@ DecodedAccount DecodeAccount(std::string_view value) {
     return out;
 }
 
+std::mutex& MailDataLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 LoadedAccounts LoadMailAccounts(const platform::ISettings& settings) {
+    const std::lock_guard hold(MailDataLock());
     LoadedAccounts out;
     int count = StoredCount(settings);
     if (count > kMaxAccounts) {
@@ -100,6 +106,7 @@ LoadedAccounts LoadMailAccounts(const platform::ISettings& settings) {
 }
 
 bool SaveMailAccounts(platform::ISettings& settings, const std::vector<MailAccount>& accounts) {
+    const std::lock_guard hold(MailDataLock());
     const int oldCount = StoredCount(settings);
     for (size_t i = 0; i < accounts.size(); ++i)
         if (!settings.WriteString(kSection, AccountValueName(i + 1), EncodeAccount(accounts[i])))

@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct LoadedAccounts {
 // record that repeats an earlier one field for field is dropped: saving writes the new records
 // over the old ones before it writes the count, so a save cut short can leave a moved record in
 // both its old and its new place.
+// The mail data lock: every MailChecker window (each on its own thread) and the Options dialog read
+// and rewrite the same account values and status file, so each whole read or write holds it. The
+// load, save, read and write functions here take it themselves; never hold it around them.
+[[nodiscard]] std::mutex& MailDataLock();
+
 [[nodiscard]] LoadedAccounts LoadMailAccounts(const platform::ISettings& settings);
 
 // Writes every account's value first, then `Accounts` (deleted when there is no account), then

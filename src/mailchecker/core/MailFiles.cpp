@@ -121,11 +121,14 @@ std::string FormatAccountStatusFile(const std::vector<AccountStatus>& entries) {
 }
 
 AccountStatusFile ReadAccountStatusFile(const std::string& path) {
+    const std::lock_guard hold(MailDataLock());
     const auto text = platform::ReadWholeFile(path);
     return text ? ParseAccountStatusFile(*text) : AccountStatusFile{};
 }
 
 bool WriteAccountStatusFile(const std::string& path, const std::vector<AccountStatus>& entries) {
+    // Two MailChecker windows ending their runs together would share the temporary file.
+    const std::lock_guard hold(MailDataLock());
     return platform::WriteFileAtomic(path, path + ".tmp", FormatAccountStatusFile(entries));
 }
 

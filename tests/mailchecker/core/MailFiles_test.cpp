@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -179,6 +182,36 @@ TEST(AccountStatusFile, RoundTripAndUpdates) {
     other.name = "other";
     EXPECT_EQ(mailchecker::ConfiguredStatus(entries, {other, home}),
               (std::vector<AccountStatus>{{"home", 2, 5, 12000}}));
+}
+
+// Two MailChecker windows end their runs at the same moment: each rewrite must land whole, and a
+// reader between them sees one window's file or the other's, never a mix or a missing file.
+TEST(AccountStatusFile, WindowsWritingAtOnceEachLandWhole) {
+    TempDir dir;
+    const std::string path = dir.File("MailChecker.da2");
+    std::vector<std::vector<AccountStatus>> forms;
+    for (uint64_t w = 0; w < 3; ++w) {
+        std::vector<AccountStatus> form;
+        for (uint64_t i = 0; i < 200; ++i)
+            form.push_back({"account" + std::to_string(i), w, i, w * 1000 + i});
+        forms.push_back(form);
+    }
+    ASSERT_TRUE(mailchecker::WriteAccountStatusFile(path, forms[0]));
+    std::atomic<int> failedWrites{0}, badReads{0};
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < forms.size(); ++w)
+        threads.emplace_back([&, w] {
+            for (int round = 0; round < 100; ++round) {
+                if (!mailchecker::WriteAccountStatusFile(path, forms[w])) ++failedWrites;
+                const auto read = mailchecker::ReadAccountStatusFile(path).entries;
+                if (std::find(forms.begin(), forms.end(), read) == forms.end()) ++badReads;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failedWrites.load(), 0);
+    EXPECT_EQ(badReads.load(), 0);
+    EXPECT_EQ(dir.Entries(), 1u) << "a temporary file was left behind";
 }
 
 } // namespace
