@@ -280,6 +280,8 @@ protected:
     // Shows `choices` as a menu under `anchor` (screen), owned by the frame, whose commands then
     // arrive as the menu bar's do.
     void ShowChoiceMenu(std::initializer_list<MenuChoice> choices, const RECT& anchor);
+    // The same for a menu the view built itself; shows and then destroys `menu`.
+    void TrackMenuUnder(HMENU menu, const RECT& anchor);
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     [[nodiscard]] IViewHost* Host() const noexcept { return m_host; }
@@ -418,7 +420,6 @@ private:
     void OpenFindDialog();
     void FindNext(bool fromSelectionStart);
     [[nodiscard]] bool HasSearchablePane() const;
-    void TrackMenuUnder(HMENU menu, const RECT& anchor); // shows and then destroys `menu`
     void OnSize(int width, int height);
     void OnDestroy();
     void OnContextMenu(POINT screen);

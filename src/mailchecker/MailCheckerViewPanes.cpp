@@ -149,12 +149,39 @@ void CMailCheckerView::ShowPane(Pane pane) {
     LayoutPanes(rc.right, rc.bottom);
 }
 
+// The View button's drop-down: the four panes, then the accounts to check as in the Options menu's
+// "Se&lect Accounts", so the choice of accounts is one click from the toolbar too.
 bool CMailCheckerView::OnToolbarDropDown(int, const RECT& anchor) {
-    ShowChoiceMenu({{ID_MAIL_ACCOUNT_LIST, L"&Account List", m_pane == Pane::AccountList},
-                    {ID_MAIL_MESSAGE_LIST, L"&Message List", m_pane == Pane::MessageList},
-                    {ID_MAIL_MESSAGE_DETAILS, L"Message &Details", m_pane == Pane::Details},
-                    {ID_MAIL_SESSION_LOG, L"Session &Log", m_pane == Pane::SessionLog}},
-                   anchor);
+    HMENU menu = CreatePopupMenu();
+    HMENU accounts = CreatePopupMenu();
+    if (!menu || !accounts) {
+        if (menu) DestroyMenu(menu);
+        if (accounts) DestroyMenu(accounts);
+        return true;
+    }
+    const struct {
+        int command;
+        const wchar_t* text;
+        Pane pane;
+    } panes[] = {{ID_MAIL_ACCOUNT_LIST, L"&Account List", Pane::AccountList},
+                 {ID_MAIL_MESSAGE_LIST, L"&Message List", Pane::MessageList},
+                 {ID_MAIL_MESSAGE_DETAILS, L"Message &Details", Pane::Details},
+                 {ID_MAIL_SESSION_LOG, L"Session &Log", Pane::SessionLog}};
+    for (const auto& p : panes)
+        AppendMenuW(menu, MF_STRING | (m_pane == p.pane ? MF_CHECKED : 0), static_cast<UINT_PTR>(p.command),
+                    p.text);
+    const UINT state = IsRunning() ? MF_GRAYED : MF_ENABLED;
+    for (size_t i = 0; i < m_accounts.size() && i <= ID_MAIL_ACCOUNT_LAST - ID_MAIL_ACCOUNT_FIRST; ++i)
+        AppendMenuW(accounts, MF_STRING | state | (m_accounts[i].enabled ? MF_CHECKED : MF_UNCHECKED),
+                    static_cast<UINT_PTR>(ID_MAIL_ACCOUNT_FIRST + i), fw::ToWide(m_accounts[i].name).c_str());
+    if (!m_accounts.empty()) AppendMenuW(accounts, MF_SEPARATOR, 0, nullptr);
+    const UINT all = m_accounts.empty() ? MF_GRAYED : state;
+    AppendMenuW(accounts, MF_STRING | all, ID_MAIL_INVERT_SELECTION, L"&Invert Selection");
+    AppendMenuW(accounts, MF_STRING | all, ID_MAIL_SELECT_ALL, L"Select &All");
+    AppendMenuW(accounts, MF_STRING | all, ID_MAIL_UNSELECT_ALL, L"&Unselect All");
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(accounts), L"Se&lect Accounts");
+    TrackMenuUnder(menu, anchor); // destroys the submenu with it
     return true;
 }
 
