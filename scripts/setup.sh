@@ -12,7 +12,8 @@ packages=(
   # benchmarks (bench/dns_decode_bench.sh)
   valgrind libldns-dev
   # running and GUI tests
-  wine wine64 fonts-wine xvfb xauth x11-utils
+  # (fonts-dejavu-core: the faces the font dialog test chooses from)
+  wine wine64 fonts-wine fonts-dejavu-core xvfb xauth x11-utils
   # test peers and network tools used by the test scripts (tests/peers/)
   iproute2 nftables socat procps psmisc util-linux passwd python3
   # reference tools of the benchmarks (bench/*.sh)

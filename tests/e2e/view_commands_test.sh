@@ -2,9 +2,12 @@
 # The view commands in the running program: "Use in" Ping from a WhoIs window turns that window
 # into Ping, and with Shift a second window opens and the WhoIs window stays; Copy puts the field's
 # selection on the clipboard; Find selects the matching row of a Ping list and Find Next moves on
-# and reports the end; a stored font is applied to a new window's pane and a
-# malformed one gives the default.
+# and reports the end; in a Finger reply Find selects the text and F3 moves on, Clear empties the
+# pane, Edit File starts the configured editor with the file, the Font dialog's choice is applied
+# and stored; a stored font is applied to a new window's pane and a malformed one gives the default.
 . "$(dirname "$0")/lib.sh"
+. "$VX_ROOT/tests/peers/peers.sh"
+peer_start finger || exit 1
 
 WM_COMMAND=0x111
 cmd() { vx_driver send "$1" $WM_COMMAND "$2" 0 >/dev/null; }
@@ -72,6 +75,47 @@ check "Find Next moved to the third row" vx_until 10 selected_is "$P" 2
 check "Find Next again" cmd "$P" 33309
 check "past the last match" vx_until 10 status_is "$P" "Passed the end of the file"
 check "the last match stays selected" selected_is "$P" 2
+
+# ---- Find and F3 in a Finger reply, Clear, Edit File, Font ---------------------------------------
+# The editor is a recorder that notes the command line it was started with, in this test's folder.
+cp "$VX_BIN/vxrecorder.exe" "$VX_DIR/editor.exe"
+vx_reg_sz Settings "Text Editor" "$(vx_winpath editor.exe)"
+F="Finger - $PEER_FINGER_ADDR"
+vx_driver copydata VantorixWnd 100 "Client=Finger?Server=$PEER_FINGER_ADDR?Query=$PEER_FINGER_USER?TopLeftX=180?TopLeftY=120" >/dev/null
+check "Finger window" vx_driver wait "$F" 20000
+check "Go" cmd "$F" 33200
+check "the reply is in the pane" vx_until 30 grep -q "Testing Finger over loopback." <(pane "$F")
+check "the run ended" vx_until 30 test "$(vx_driver button "$F" 33200 | tr -d '\r' | cut -d' ' -f1)" = enabled
+sel() { vx_driver panesel "$F" | tr -d '\r'; }
+# Searching starts at the selection: put it at the start. "lan" is in "Plan:" and in "plan.".
+vx_driver panesel "$F" 0 0 >/dev/null
+check "Find lan" find_text "$F" lan
+check "the first match is selected" vx_until 10 grep -q " lan$" <(sel)
+first=$(sel | cut -d' ' -f1)
+check "close the Find dialog" close_find
+check "F3" vx_driver keys "$F" f3
+moved_past() { local s; s=$(sel); [ "${s##* }" = lan ] && [ "${s%% *}" -gt "$first" ]; }
+check "F3 selected a later match ($first -> $(vx_until 10 moved_past; sel))" moved_past
+check "Clear" cmd "$F" 33302
+check "Clear emptied the pane" vx_until 10 test -z "$(pane "$F" | tr -d '[:space:]')"
+
+check "Font opens the font dialog" vx_driver post "$F" $WM_COMMAND 33300 0
+check "the Font dialog" vx_driver wait Font 10000
+check "choose DejaVu Sans Mono" vx_driver choose Font 1136 "DejaVu Sans Mono"
+check "OK" vx_driver press Font 1
+check "the dialog closed" vx_driver gone Font 10000
+check "the pane uses the chosen font" vx_until 10 test "$(vx_driver paneface "$F" | tr -d '\r')" = "DejaVu Sans Mono"
+check "the font is stored for Finger" vx_until 10 grep -q ";DejaVu_Sans_Mono$" <(vx_reg_query Finger Font)
+
+
+printf '127.0.0.1 localhost\r\n' >"$VX_DIR/hosts.txt"
+check "the server field names a file" vx_driver settext "$F" 2011 "$(vx_winpath hosts.txt)"
+# F4 twice: the server field has the focus and its list is closed again.
+check "focus into the server field" cmd "$F" 33150
+cmd "$F" 33150
+F=$(frame_title Finger) # the title follows the field
+check "Edit File" cmd "$F" 33318
+check "the editor was started with the file" vx_until 20 grep -qF "hosts.txt" "$VX_DIR/recorder.txt"
 
 # ---- A stored font is applied at the next start -------------------------------------------------
 vx_reg_sz Finger Font "0;-16;0;0;0;700;0;0;0;0;3;2;1;49;Courier_New"

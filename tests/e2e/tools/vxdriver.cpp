@@ -47,6 +47,7 @@
 //   vxdriver check TITLE ID 0|1     clicks check box ID when its state differs
 //   vxdriver choose TITLE ID TEXT   selects the item TEXT of combo box ID and sends its parent
 //                                   CBN_SELCHANGE, as a choice with the mouse does
+//   vxdriver items TITLE ID         prints the items of combo box ID, one a line
 //   vxdriver settime TITLE ID T     sets date and time picker ID to T: "HH:MM:SS" (today) or
 //                                   "MM/DD/YYYY"
 //                                   (controls by ID: a visible one first, since a wizard's pages
@@ -825,6 +826,22 @@ int wmain(int argc, wchar_t** argv) {
                                    reinterpret_cast<LPARAM>(h), SMTO_NORMAL, 5000, &r)
                    ? 0
                    : 1;
+    }
+    if (cmd == L"items" && argc >= 4) {
+        // Prints the items of combo box ID, one a line.
+        HWND h = FindControl(title, static_cast<int>(Number(argv[3])));
+        if (!h) return 1;
+        DWORD_PTR count = 0;
+        if (!SendMessageTimeoutW(h, CB_GETCOUNT, 0, 0, SMTO_NORMAL, 5000, &count)) return 1;
+        for (int i = 0; i < static_cast<int>(static_cast<LRESULT>(count)); ++i) {
+            wchar_t text[512] = {};
+            DWORD_PTR r = 0;
+            if (SendMessageTimeoutW(h, CB_GETLBTEXTLEN, i, 0, SMTO_NORMAL, 5000, &r) &&
+                static_cast<LRESULT>(r) >= 0 && static_cast<LRESULT>(r) < 512)
+                SendMessageTimeoutW(h, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000, &r);
+            std::printf("%s\n", fw::ToUtf8(text).c_str());
+        }
+        return 0;
     }
     if (cmd == L"settime" && argc >= 5) {
         // A date and time picker set to "HH:MM:SS" (today's date) or "MM/DD/YYYY".
