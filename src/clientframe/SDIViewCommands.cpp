@@ -508,10 +508,9 @@ void CSDIView::SelectFile() {
     if (!IsExistingFile(start)) start = platform::settings::Read(Settings(), *lastKey);
     fw::FileDialogRequest request;
     request.title = "Select File";
-    request.filter =
-        "Hosts/LMHosts Files (HOSTS*, LMHOSTS*)|hosts*;lmhosts*|Services Files (SERVICES*)|services*|"
-        "Data Files (*.txt, *.dat)|*.txt;*.dat|All Files (*.*)|*.*||";
+    request.filter = kSelectFileFilter;
     request.initialPath = start;
+    request.filterIndex = SelectFileFilterIndex(start);
     std::optional<std::string> chosen = fw::AskOpenFile(m_host ? m_host->FrameWindow() : Hwnd(), request);
     if (!chosen) return;
     SetFieldText(field, *chosen);

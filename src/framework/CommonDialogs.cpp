@@ -22,6 +22,7 @@ std::optional<std::string> AskFile(HWND owner, const FileDialogRequest& request,
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = owner;
     ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+    ofn.nFilterIndex = filter.empty() ? 0 : static_cast<DWORD>(request.filterIndex);
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());
     ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();

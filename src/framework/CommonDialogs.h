@@ -16,6 +16,7 @@ struct FileDialogRequest {
     std::string_view filter;      // "|"-separated pairs, as above
     std::string_view initialPath; // a file (its folder is opened and its name proposed) or empty
     std::string_view defaultExtension;
+    int filterIndex = 1; // the filter chosen at the start, 1 for the first
 };
 
 // The chosen path; nothing when the user cancelled.

@@ -1,5 +1,6 @@
 #include "scheduler/TaskWizard.h"
 
+#include "clientframe/core/ViewCommands.h"
 #include "framework/CommonDialogs.h"
 #include "framework/Controls.h"
 #include "framework/Utf.h"
@@ -23,9 +24,6 @@ namespace {
 constexpr const char* kTitle = "Task Wizard";
 constexpr const wchar_t* kTimeFormat = L"HH:mm:ss";
 constexpr const wchar_t* kDateFormat = L"MM/dd/yyy";
-constexpr const char* kFileFilter =
-    "Hosts/LMHosts Files (HOSTS*, LMHOSTS*)|hosts*;lmhosts*|Services Files "
-    "(SERVICES*)|services*|Data Files (*.txt, *.dat)|*.txt;*.dat|All Files (*.*)|*.*||";
 
 // The check box of a month: January to July are 1065..1071, August to December 1074..1078 (the two
 // lists of the page sit at 1072 and 1073).
@@ -431,7 +429,9 @@ void CSchedulerPage09::OnAdd() {
 
 void CSchedulerPage09::Browse(bool output) {
     const std::string current = ItemText(IDC_TASKWIZ_EDIT1);
-    fw::FileDialogRequest request{output ? "Output File ..." : "Locate File ...", kFileFilter, current, {}};
+    fw::FileDialogRequest request{
+        output ? "Output File ..." : "Locate File ...", clientframe::kSelectFileFilter, current, {}};
+    request.filterIndex = clientframe::SelectFileFilterIndex(current);
     const std::optional<std::string> path =
         output ? fw::AskSaveFile(Hwnd(), request) : fw::AskOpenFile(Hwnd(), request);
     if (path) SetItemText(IDC_TASKWIZ_EDIT1, *path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cwctype>
 
 namespace clientframe {
@@ -214,6 +215,17 @@ bool RowMatches(std::span<const std::wstring> cells, std::wstring_view pattern,
 
 std::string_view NotFoundText(bool startedAtBeginning) {
     return startedAtBeginning ? "No matches" : "Passed the end of the file";
+}
+
+int SelectFileFilterIndex(std::string_view startPath) {
+    const size_t slash = startPath.find_last_of("\\/:");
+    std::string name(slash == std::string_view::npos ? startPath : startPath.substr(slash + 1));
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name.starts_with("HOSTS") || name.starts_with("LMHOSTS")) return 1;
+    if (name.starts_with("SERVICES")) return 2;
+    if (name.ends_with(".TXT") || name.ends_with(".DAT")) return 3;
+    return 4;
 }
 
 } // namespace clientframe

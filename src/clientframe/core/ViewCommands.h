@@ -29,6 +29,17 @@ namespace clientframe {
 [[nodiscard]] std::string FeedbackMailLink(std::string_view address, bool problem, std::string_view version,
                                            std::string_view buildDate, int buildNumber);
 
+// ---- Select File -------------------------------------------------------------------------------
+// The file dialog's filters, in the order the dialog lists them.
+inline constexpr std::string_view kSelectFileFilter =
+    "Hosts/LMHosts Files (HOSTS*, LMHOSTS*)|hosts*;lmhosts*|Services Files (SERVICES*)|services*|"
+    "Data Files (*.txt, *.dat)|*.txt;*.dat|All Files (*.*)|*.*||";
+// The filter the dialog starts with (1 first) for the file it starts with: a name beginning
+// "HOSTS" or "LMHOSTS" chooses the host files, "SERVICES" the services files (any case, any
+// folder); other names ending ".txt" or ".dat" the data files, anything else all files. Without
+// this, a user whose field names "C:\...\services" met a dialog that hid the very file.
+[[nodiscard]] int SelectFileFilterIndex(std::string_view startPath);
+
 // ---- The view font ---------------------------------------------------------------------------
 // A font as a kind's `Font` setting keeps it: the text colour, the thirteen numbers of a Windows
 // font description in declaration order (height, width, escapement, orientation, weight, italic,

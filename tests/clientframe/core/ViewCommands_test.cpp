@@ -228,4 +228,25 @@ TEST(FindInText, NotFoundTexts) {
     EXPECT_EQ(clientframe::NotFoundText(false), "Passed the end of the file");
 }
 
+TEST(SelectFileFilterIndex, FollowsTheStartName) {
+    const struct {
+        const char* path;
+        int index;
+    } cases[] = {
+        {"C:\\Windows\\System32\\drivers\\etc\\hosts", 1},
+        {"C:\\etc\\LMHOSTS.SAM", 1},
+        {"hosts.txt", 1}, // the name's start decides before its extension
+        {"Z:\\tmp\\Services", 2},
+        {"/etc/services", 2},
+        {"C:\\data\\targets.TXT", 3},
+        {"PortScanner.dat", 3},
+        {"C:\\hosts\\list.csv", 4}, // a folder's name is not the file's
+        {"", 4},
+        {"C:\\dir\\", 4},
+        {"D:services", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clientframe::SelectFileFilterIndex(c.path), c.index) << c.path;
+}
+
 } // namespace
