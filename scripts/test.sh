@@ -166,13 +166,17 @@ background_phases "win32 build (compile only)" build win32 ";" \
   "fuzzers" env VANTORIX_CCACHE="${launcher[*]}" bash scripts/fuzz.sh "${VANTORIX_FUZZ_SECONDS:-10}"
 . scripts/wine-session.sh
 wine_tests() {
-  # Two lanes: the tests that need a display or the peers run two at a time, one in each.
-  VANTORIX_KEEPALIVE_EXE=$root/build/win64/bin/vxdriver.exe wine_session_start 2 || return 1
+  # Lanes: the tests that need a display or the peers run as many at a time as tests/lanes.json
+  # names lanes, one in each. Three on two cores: a lane's test mostly waits on its peers, its
+  # timers and Wine's start and end of programs (about half of both cores went unused with two).
+  local lanes
+  lanes=$(grep -o '"id"' tests/lanes.json | wc -l)
+  VANTORIX_KEEPALIVE_EXE=$root/build/win64/bin/vxdriver.exe wine_session_start "$lanes" || return 1
   # Test peers (servers on loopback) are started and stopped by the tests that use them, in
   # their lane's network namespace.
   # One test more than there are lanes: the lanes' tests mostly wait, and a core test under Wine
   # (CPU work) fits beside them.
-  ctest_jobs=$((jobs + 1)) run_ctest win64 retry
+  ctest_jobs=$((lanes + 1)) run_ctest win64 retry
   local rc=$?
   wine_session_stop
   return $rc

@@ -203,6 +203,29 @@ TEST_F(ViewCommandsTest, UseInNeverTakesAnotherClientsHistoryNorPassesItems) {
     EXPECT_EQ(frame->transforms[0].commandLine, "Client=Ping?Address=x");
 }
 
+// A history item goes into the focused field; Clear Recent List empties that field's drop-down list
+// and leaves what the field shows.
+TEST_F(ViewCommandsTest, HistoryItemsFillTheFieldAndClearRecentListEmptiesItsList) {
+    Open(kFinger);
+    frame->historyData = {"alpha.example", "beta.example"};
+    HWND server = frame->FieldWindow(clientframe::kServerField);
+    ASSERT_TRUE(server);
+    frame->Type(clientframe::kServerField, "");
+    SetFocus(server);
+    frame->Command(ID_HISTORY_FIRST + 1);
+    EXPECT_EQ(frame->Text(clientframe::kServerField), "beta.example");
+    frame->Command(ID_HISTORY_FIRST + 7); // past the history's end: nothing changes
+    EXPECT_EQ(frame->Text(clientframe::kServerField), "beta.example");
+
+    for (const wchar_t* item : {L"one.example", L"two.example"})
+        SendMessageW(server, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    ASSERT_GT(SendMessageW(server, CB_GETCOUNT, 0, 0), 0);
+    SetFocus(server);
+    frame->Command(ID_CLEAR_RECENT_LIST);
+    EXPECT_EQ(SendMessageW(server, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(frame->Text(clientframe::kServerField), "beta.example");
+}
+
 TEST_F(ViewCommandsTest, FindNextInATextPaneMovesOnAndReportsTheEnd) {
     Open(kFinger);
     SetPaneText("Login: alpha\r\nName: Alpha Beta\r\nalphabet\r\n");

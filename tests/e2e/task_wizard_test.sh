@@ -99,6 +99,15 @@ Output Type=Text File
 Quit Vantorix=FALSE
 Quit Client=TRUE"
 shoot parameters
+# The moment is set again just before Finish: a loaded machine can take longer over the parameters
+# than any margin allows, and a moment already past would wait for tomorrow.
+drive click $BACK
+due=$(($(date +%s) + 30))
+due_time=$(date -d "@$due" +%H:%M:%S)
+due_date=$(date -d "@$due" +%m/%d/%Y)
+check "daily page again: the time is set anew" vx_driver settime "$W" 1079 "$due_time"
+check "daily page again: the date is set anew" vx_driver settime "$W" 1080 "$due_date"
+drive click $NEXT
 drive click $FINISH
 check "Finish closes the wizard" wizard_gone
 line=$(task_line)
