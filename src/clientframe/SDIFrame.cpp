@@ -125,6 +125,7 @@ void CSDIFrame::CreateBars() {
     if (!m_bars.Create(Hwnd(), m_record.kind))
         VX_TRACE("CSDIFrame::CreateBars() (#%d: Internal Error)", __LINE__);
     m_buttonCommands = m_bars.ButtonCommands();
+    m_shownButtonStates.clear();
     HookFieldContextMenus();
 }
 
@@ -162,9 +163,16 @@ CSDIView::CommandState CSDIFrame::CommandState(int id) const {
 
 void CSDIFrame::OnIdle() {
     if (!m_view || !Hwnd()) return;
-    for (int command : m_buttonCommands) {
-        const CSDIView::CommandState state = CommandState(command);
-        m_bars.SetButtonState(command, state.enabled, state.checked);
+    // Idle comes after nearly every message of a busy client (a scan's socket notifications): the
+    // bars are asked and told only about buttons whose state changed since they were last set,
+    // since each question to a toolbar is a window message (about 90 of them for all buttons).
+    m_shownButtonStates.resize(m_buttonCommands.size());
+    for (size_t i = 0; i < m_buttonCommands.size(); ++i) {
+        const CSDIView::CommandState state = CommandState(m_buttonCommands[i]);
+        std::optional<CSDIView::CommandState>& shown = m_shownButtonStates[i];
+        if (shown && shown->enabled == state.enabled && shown->checked == state.checked) continue;
+        m_bars.SetButtonState(m_buttonCommands[i], state.enabled, state.checked);
+        shown = state;
     }
 }
 
@@ -594,6 +602,8 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         if (m_view && m_view->Hwnd()) SetFocus(m_view->Hwnd());
         return 0;
     case WM_COMMAND:
+        // A click on a check button flips the button itself: set every button again at idle.
+        m_shownButtonStates.clear();
         // The view first (Go, Stop, edit commands, its address-bar fields), then the frame.
         if (m_view && m_view->OnFrameCommand(wParam, lParam)) return 0;
         OnCommand(LOWORD(wParam));

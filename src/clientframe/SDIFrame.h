@@ -107,6 +107,8 @@ private:
     HWND m_status = nullptr;
     toolbars::CQZFrameBars m_bars;
     std::vector<int> m_buttonCommands; // of m_bars, taken when they are made
+    // The state last set on each of those buttons (none: set it at the next idle).
+    std::vector<std::optional<CSDIView::CommandState>> m_shownButtonStates;
     std::unique_ptr<CSDIView> m_view;
     std::string m_pendingCommandLine;
     bool m_destroyed = false;

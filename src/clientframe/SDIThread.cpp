@@ -65,25 +65,39 @@ int CSDIThread::Run() {
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     SetEvent(m_queueReady.get());
-    int code = 0;
-    if (InitInstance()) {
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (msg.hwnd == nullptr && msg.message == msg::RefreshThread) {
-                if (m_frame && m_frame->Hwnd()) PostMessageW(m_frame->Hwnd(), WM_COMMAND, 33208, 0);
-                continue;
-            }
-            if (fw::PreTranslateDialogMessage(msg)) continue;
-            if (m_frame && m_frame->PreTranslateMessage(msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-            // Nothing more waiting: the buttons follow what the messages changed.
-            MSG next;
-            if (m_frame && !PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) m_frame->OnIdle();
-        }
-        code = static_cast<int>(msg.wParam);
-    }
+    const int code = InitInstance() ? Pump() : 0;
     ExitInstance();
     return code;
+}
+
+int CSDIThread::Pump() {
+    // Messages are taken with PeekMessage until it finds the queue empty, and only then waited
+    // for: the failed take is how an empty queue is seen, so the buttons follow what the messages
+    // changed without a second look at the queue after every message. Each look is a round trip
+    // to the system (under Wine, a wineserver request), and during a port scan every socket
+    // notification is a message: a look per message cost about as much as one of the probe's own
+    // socket calls.
+    MSG msg;
+    for (;;) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+            Dispatch(msg);
+        }
+        if (m_frame) m_frame->OnIdle();
+        // Returns at once for anything that came after the failed take (OnIdle's own posts too).
+        if (!WaitMessage()) return 1;
+    }
+}
+
+void CSDIThread::Dispatch(MSG& msg) {
+    if (msg.hwnd == nullptr && msg.message == msg::RefreshThread) {
+        if (m_frame && m_frame->Hwnd()) PostMessageW(m_frame->Hwnd(), WM_COMMAND, 33208, 0);
+        return;
+    }
+    if (fw::PreTranslateDialogMessage(msg)) return;
+    if (m_frame && m_frame->PreTranslateMessage(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
 }
 
 bool CSDIThread::InitInstance() {

@@ -41,6 +41,9 @@ public:
 private:
     static unsigned __stdcall Entry(void* self) noexcept;
     int Run();
+    // The message loop: until WM_QUIT (its code) or a failed wait (1).
+    int Pump();
+    void Dispatch(MSG& msg);
     bool InitInstance();
     void ExitInstance();
 

@@ -3,6 +3,7 @@
 // payload it carries, and a request's answer comes back to the view whole.
 #include "clientframe/Messages.h"
 #include "clientframe/SDIFrame.h"
+#include "framework/Win32.h"
 #include "framework/Window.h"
 #include "platform/MemorySettings.h"
 
@@ -153,3 +154,42 @@ TEST_F(FrameHost, RequestsCarryTheirDataBothWays) {
 }
 
 } // namespace
+
+// The toolbar window holding the button of `command`, or null.
+HWND BarWithButton(HWND frame, int command) {
+    struct Search {
+        int command;
+        HWND found;
+    } search{command, nullptr};
+    EnumChildWindows(
+        frame,
+        [](HWND child, LPARAM l) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(l);
+            wchar_t cls[64] = {};
+            GetClassNameW(child, cls, 64);
+            if (std::wstring(cls) != TOOLBARCLASSNAMEW) return TRUE;
+            if (SendMessageW(child, TB_COMMANDTOINDEX, static_cast<WPARAM>(s->command), 0) < 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(FrameHost, IdleSetsAgainAButtonTheControlChangedAfterACommand) {
+    // A click on a button changes the control itself (a check button flips) before its command
+    // reaches the frame; idle must set the view's state again even though that state did not
+    // change. Go (33200) is enabled while no query runs.
+    constexpr int kGo = 33200;
+    HWND bar = BarWithButton(frame->Hwnd(), kGo);
+    ASSERT_NE(bar, nullptr);
+    auto enabled = [&] { return SendMessageW(bar, TB_ISBUTTONENABLED, kGo, 0) != 0; };
+    frame->OnIdle();
+    ASSERT_TRUE(enabled());
+    SendMessageW(bar, TB_ENABLEBUTTON, kGo, MAKELPARAM(FALSE, 0));
+    ASSERT_FALSE(enabled());
+    // A command nothing carries out: it reaches the frame as a click's would.
+    SendMessageW(frame->Hwnd(), WM_COMMAND, MAKEWPARAM(0xFFF0, 0), 0);
+    frame->OnIdle();
+    EXPECT_TRUE(enabled());
+}

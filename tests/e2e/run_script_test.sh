@@ -4,7 +4,9 @@
 # there, and data files the program writes beside itself land in the user's folder.
 . "$(dirname "$0")/lib.sh"
 
-home=$VX_DIR/home
+# A home of the test's own: the script's default folder (~/Vantorix) is what a user gets.
+fakehome=$VX_DIR/home
+home=$fakehome/Vantorix
 userprefix=$home/wine
 user_cleanup() {
   WINEPREFIX=$userprefix "$VANTORIX_WINESERVER" -k 2>/dev/null
@@ -15,7 +17,8 @@ trap user_cleanup EXIT
 
 # user_run: one start of the user's program in the background, its PID in user_pid.
 user_run() {
-  VANTORIX_HOME=$home VANTORIX_BIN=$VX_BIN bash "$VX_ROOT/scripts/run-vantorix.sh" >"$VX_DIR/run.$RANDOM" 2>&1 &
+  env -u VANTORIX_HOME HOME="$fakehome" VANTORIX_BIN="$VX_BIN" bash "$VX_ROOT/scripts/run-vantorix.sh" \
+    >"$VX_DIR/run.$RANDOM" 2>&1 &
   user_pid=$!
 }
 as_user() { WINEPREFIX=$userprefix "$@"; }
