@@ -17,6 +17,12 @@ constexpr wchar_t kWndClass[] = L"CICMPWnd";
 // Windows' own option numbers at level IPPROTO_IP (the headers of some SDKs differ).
 constexpr int kIpTtl = 4;
 constexpr int kIpDontFragment = 14;
+// Reads per socket notification (another notification follows when more is left), and the answers
+// gathered before they go to the view even though the engine is still busy.
+constexpr int kReadsPerNotification = 256;
+constexpr size_t kBatchLimit = 256;
+// Room for the datagrams of a hundred echoes and their looped-back requests while the engine sends.
+constexpr int kReceiveBufferSize = 1 << 20;
 
 } // namespace
 
@@ -33,19 +39,43 @@ bool CICMPWnd::Create() {
     if (!RegisterWindowClass(kWndClass)) return false;
     // Message-only: it only receives the socket's notifications. A hidden top-level window would
     // cost the engine thread a display connection of its own under Wine at every run start.
-    if (!CreateEx(0, kWndClass, kWndClass, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr)) return false;
+    return CreateEx(0, kWndClass, kWndClass, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+}
+
+void CICMPWnd::OpenSocket() {
+    if (m_socket) return;
     m_socket.reset(socket(AF_INET, SOCK_RAW, IPPROTO_ICMP));
     if (!m_socket) {
         m_engine.ReportError(platform::SocketErrorReport("socket", WSAGetLastError()));
-        return true;
+        return;
     }
+    m_currentTtl = -1;
+    m_dontFragmentSet = false;
+    // A larger buffer where the system allows it; the default is kept when it refuses.
+    const int bufferSize = kReceiveBufferSize;
+    setsockopt(m_socket.get(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bufferSize),
+               sizeof(bufferSize));
     // One registration for the socket's life: every datagram becomes a notification here.
     if (WSAAsyncSelect(m_socket.get(), Hwnd(), engine_msg::SocketSelect, FD_READ | FD_WRITE) ==
         SOCKET_ERROR) {
         m_engine.ReportError(platform::SocketErrorReport("WSAAsyncSelect", WSAGetLastError()));
         m_socket.reset();
     }
-    return true;
+}
+
+void CICMPWnd::NewRun() {
+    m_table = EchoTable(m_table.IdentifierHigh());
+    m_received.clear();
+    m_receivedBytes.clear();
+}
+
+void CICMPWnd::FlushReceived() {
+    if (m_received.empty()) return;
+    for (size_t i = 0; i < m_received.size(); ++i)
+        m_received[i].data = m_receivedBytes[i].data();
+    engine_msg::ReceiveBatchMessage::Send(m_engine.Parameters().view, m_engine, &m_received);
+    m_received.clear();
+    m_receivedBytes.clear();
 }
 
 bool CICMPWnd::SetOption(int option, int value, const char* name) {
@@ -61,6 +91,7 @@ int CICMPWnd::Start(uint32_t taskKey) {
     ICMPEchoRecord& r = m_record;
     r = ICMPEchoRecord{};
     r.slot = taskKey;
+    r.run = m_engine.Run();
     if (!m_engine.SendToView<engine_msg::GetDataMessage>(r)) return 1;
 
     const EngineParameters& p = m_engine.Parameters();
@@ -69,9 +100,10 @@ int CICMPWnd::Start(uint32_t taskKey) {
         if (!SetOption(kIpTtl, r.ttl, "setsockopt(IP_TTL)")) return 1;
         m_currentTtl = r.ttl;
     }
-    if (p.dontFragment && !m_dontFragmentSet) {
-        if (!SetOption(kIpDontFragment, 1, "setsockopt(IP_DONTFRAGMENT)")) return 1;
-        m_dontFragmentSet = true;
+    // The socket outlives runs: a run without the flag clears what an earlier run set.
+    if (p.dontFragment != m_dontFragmentSet) {
+        if (!SetOption(kIpDontFragment, p.dontFragment ? 1 : 0, "setsockopt(IP_DONTFRAGMENT)")) return 1;
+        m_dontFragmentSet = p.dontFragment;
     }
 
     // Build: while it is being built the slot answers nothing, so a late answer to the task's
@@ -120,29 +152,36 @@ LRESULT CICMPWnd::OnUDPSelect(WPARAM socketHandle, LPARAM event) {
     if (!m_socket || static_cast<SOCKET>(socketHandle) != m_socket.get() || WSAGETSELECTERROR(event) != 0)
         return 1;
     if (WSAGETSELECTEVENT(event) != FD_READ) return 0;
-    sockaddr_in from{};
-    int fromLength = sizeof(from);
-    const int n =
-        recvfrom(m_socket.get(), reinterpret_cast<char*>(m_receive.data()),
-                 static_cast<int>(m_receive.size()), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
-    const uint32_t now = fw::ProgramClock(m_engine.Parameters().clock);
-    if (n == SOCKET_ERROR || n <= 0) return 0;
-    const std::span<const uint8_t> datagram(m_receive.data(), static_cast<size_t>(n));
-    platform::NetworkTrace("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
+    // Everything the socket holds is read now: on loopback each echo brings two datagrams (our
+    // own request comes back too), and a hundred echoes at once filled the socket's buffer while
+    // the engine waited on the view for each one, so that replies were lost. The answers go to the
+    // view together once the engine is idle (FlushReceived), or when many have gathered.
+    for (int reads = 0; reads < kReadsPerNotification; ++reads) {
+        sockaddr_in from{};
+        int fromLength = sizeof(from);
+        const int n =
+            recvfrom(m_socket.get(), reinterpret_cast<char*>(m_receive.data()),
+                     static_cast<int>(m_receive.size()), 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
+        const uint32_t now = fw::ProgramClock(m_engine.Parameters().clock);
+        if (n == SOCKET_ERROR || n <= 0) break; // WSAEWOULDBLOCK: nothing more for now
+        const std::span<const uint8_t> datagram(m_receive.data(), static_cast<size_t>(n));
+        platform::NetworkTrace("ICMP Message in (Raw Sockets)", datagram.size(), datagram.data());
 
-    const EchoMatch match = m_table.GetMessageIndex(datagram, now);
-    if (!match.Matched()) return 0;
-    ICMPEchoRecord& r = m_record;
-    r = ICMPEchoRecord{};
-    r.result = n;
-    r.size = n;
-    r.elapsed = match.elapsed;
-    r.sequence = match.datagram.sequence;
-    r.identifierLow = match.datagram.identifierLow;
-    r.identifierHigh = match.datagram.identifierHigh;
-    r.slot = match.slot;
-    r.data = datagram.data();
-    m_engine.SendToView<engine_msg::ReceiveMessage>(r);
+        const EchoMatch match = m_table.GetMessageIndex(datagram, now);
+        if (!match.Matched()) continue;
+        ICMPEchoRecord r;
+        r.run = m_engine.Run();
+        r.result = n;
+        r.size = n;
+        r.elapsed = match.elapsed;
+        r.sequence = match.datagram.sequence;
+        r.identifierLow = match.datagram.identifierLow;
+        r.identifierHigh = match.datagram.identifierHigh;
+        r.slot = match.slot;
+        m_received.push_back(r);
+        m_receivedBytes.emplace_back(datagram.begin(), datagram.end());
+    }
+    if (m_received.size() >= kBatchLimit) FlushReceived();
     return 0;
 }
 
