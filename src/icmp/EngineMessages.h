@@ -54,15 +54,17 @@ struct ICMPEchoRecord {
 
 namespace engine_msg {
 
-inline constexpr UINT SocketSelect = WM_APP + 0x0F; // CICMPWnd: wParam the socket; lParam the event
-inline constexpr UINT Start = WM_APP + 0x1D;        // to the engine thread; wParam task key
-inline constexpr UINT Error = WM_APP + 0x1E;        // the run cannot go on (ErrorMessage)
-inline constexpr UINT Verify = WM_APP + 0x1F;       // is this engine's run still the view's?
-inline constexpr UINT EchoLeaving = WM_APP + 0x20;  // the echo is about to leave
-inline constexpr UINT Receive = WM_APP + 0x21;      // an answer, a time-out or a send that failed
-inline constexpr UINT GetData = WM_APP + 0x22;      // the view fills destination, TTL, identifiers
-inline constexpr UINT SendEcho = WM_APP + 0x23;     // view -> itself; wParam task key
-inline constexpr UINT ReceiveBatch = WM_APP + 0x62; // answers read together (ReceiveBatchMessage)
+inline constexpr UINT SocketSelect = WM_APP + 0x0F;     // CICMPWnd: wParam the socket; lParam the event
+inline constexpr UINT Start = WM_APP + 0x1D;            // to the engine thread; wParam task key
+inline constexpr UINT Error = WM_APP + 0x1E;            // the run cannot go on (ErrorMessage)
+inline constexpr UINT Verify = WM_APP + 0x1F;           // is this engine's run still the view's?
+inline constexpr UINT EchoLeaving = WM_APP + 0x20;      // the echo is about to leave
+inline constexpr UINT Receive = WM_APP + 0x21;          // an answer, a time-out or a send that failed
+inline constexpr UINT GetData = WM_APP + 0x22;          // the view fills destination, TTL, identifiers
+inline constexpr UINT SendEcho = WM_APP + 0x23;         // view -> itself; wParam task key
+inline constexpr UINT ReceiveBatch = WM_APP + 0x62;     // answers read together (ReceiveBatchMessage)
+inline constexpr UINT GetDataBatch = WM_APP + 0x63;     // GetData for echoes that leave together
+inline constexpr UINT EchoLeavingBatch = WM_APP + 0x64; // EchoLeaving for them
 // Thread messages of the engine alone (no window gets them).
 inline constexpr UINT NewRun = WM_APP + 0x60; // lParam a heap EngineParameters the engine takes over
 inline constexpr UINT EndRun = WM_APP + 0x61;
@@ -90,6 +92,12 @@ using GetDataMessage = FromEngine<GetData, ICMPEchoRecord>;
 using EchoLeavingMessage = FromEngine<EchoLeaving, ICMPEchoRecord>;
 using ReceiveMessage = FromEngine<Receive, ICMPEchoRecord>;
 using ReceiveBatchMessage = FromEngine<ReceiveBatch, const std::vector<ICMPEchoRecord>>;
+// The raw socket's echoes ordered together leave together: one GetDataBatch and one
+// EchoLeavingBatch for all of them, each record handled as its single message would be; the view
+// refuses a record by setting its run to 0 (every exchange between the threads waits for the
+// other thread to be scheduled, which on a busy machine cost more than the echo itself).
+using GetDataBatchMessage = FromEngine<GetDataBatch, std::vector<ICMPEchoRecord>>;
+using EchoLeavingBatchMessage = FromEngine<EchoLeavingBatch, std::vector<ICMPEchoRecord>>;
 
 // One echo for the task in the run (the view's thread; the engine thread's queue exists once
 // CICMPThread::Start has returned).
@@ -103,8 +111,9 @@ inline bool PostSendEcho(HWND view, uint32_t taskKey) {
 
 // The engine's messages reach the view's window beside the view base's own: no number may be
 // taken twice.
-inline constexpr std::array kIds = {SocketSelect, Start,    Error,  Verify, GetData,     EchoLeaving,
-                                    Receive,      SendEcho, NewRun, EndRun, ReceiveBatch};
+inline constexpr std::array kIds = {SocketSelect, Start,        Error,           Verify, GetData,
+                                    EchoLeaving,  Receive,      SendEcho,        NewRun, EndRun,
+                                    ReceiveBatch, GetDataBatch, EchoLeavingBatch};
 static_assert(std::none_of(kIds.begin(), kIds.end(),
                            [](UINT id) {
                                return std::find(msg::kViewMessageIds.begin(), msg::kViewMessageIds.end(),

@@ -20,6 +20,8 @@ constexpr DWORD kDllReplyBytes = 65592;
 // IcmpSendEcho takes the data length as a 16-bit number and its reply must fit the buffer.
 constexpr int kMaxDllData = 65500;
 constexpr int32_t kIpPacketTooBig = 11009;
+// Echoes taken together from the queue at most.
+constexpr size_t kOrdersPerBatch = 256;
 
 constexpr const char* kDllCause =
     "\r\nPossible cause:\r\nThe file ICMP.DLL is missing or not supported by this computers socket stack\r\n"
@@ -249,7 +251,14 @@ void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
     const uint32_t run = m_parameters.run;
     if (!engine_msg::VerifyMessage::Send(m_parameters.view, *this, &run)) return;
     if (IsRawSockets()) {
-        if (m_wnd && m_wnd->Hwnd()) m_wnd->Start(taskKey);
+        // Every order of this run already queued leaves with this one, back to back.
+        std::vector<uint32_t> keys{taskKey};
+        MSG m;
+        while (keys.size() < kOrdersPerBatch &&
+               PeekMessageW(&m, nullptr, engine_msg::Start, engine_msg::Start, PM_REMOVE))
+            if (m.hwnd == nullptr && static_cast<uint32_t>(m.lParam) == run)
+                keys.push_back(static_cast<uint32_t>(m.wParam));
+        if (m_wnd && m_wnd->Hwnd()) m_wnd->StartBatch(keys);
         return;
     }
     if (!m_icmpHandle || !m_icmpSendEcho) return;

@@ -82,8 +82,8 @@ public:
 
     // For the raw-socket window: sends the view one of the record messages (GetDataMessage,
     // EchoLeavingMessage, ReceiveMessage); true when it answered 0.
-    template <class Message> bool SendToView(ICMPEchoRecord& record) {
-        return Message::Send(m_parameters.view, *this, &record);
+    template <class Message, class Payload> bool SendToView(Payload& payload) {
+        return Message::Send(m_parameters.view, *this, &payload);
     }
     void ReportError(const std::string& text);
     [[nodiscard]] const DataFiller& Filler() const noexcept { return m_filler; }

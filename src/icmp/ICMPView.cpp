@@ -601,6 +601,21 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == engine_msg::EchoLeaving) return OnICMPThreadSend(*record);
         return OnICMPThreadReceive(*record);
     }
+    case engine_msg::GetDataBatch:
+    case engine_msg::EchoLeavingBatch: {
+        auto* records = engine_msg::GetDataBatchMessage::Data(wParam);
+        if (!IsCurrentEngine(engine_msg::GetDataBatchMessage::Engine(lParam)) || !records) return 1;
+        for (ICMPEchoRecord& record : *records) {
+            if (!m_runActive || record.run != m_run) {
+                record.run = 0;
+                continue;
+            }
+            const LRESULT answer =
+                message == engine_msg::GetDataBatch ? OnICMPThreadGetData(record) : OnICMPThreadSend(record);
+            if (answer != 0) record.run = 0; // this echo is not wanted
+        }
+        return 0;
+    }
     case engine_msg::ReceiveBatch: {
         const auto* records = engine_msg::ReceiveBatchMessage::Data(wParam);
         if (!IsCurrentEngine(engine_msg::ReceiveBatchMessage::Engine(lParam)) || !records) return 1;

@@ -33,8 +33,8 @@ public:
     // its queue is empty).
     void FlushReceived();
 
-    // One echo for the task: 0 when it left, 1 when it stopped early.
-    int Start(uint32_t taskKey);
+    // The echoes of the tasks, back to back: 0 when they left, 1 when they stopped early.
+    int StartBatch(const std::vector<uint32_t>& taskKeys);
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -48,9 +48,9 @@ private:
     EchoTable m_table;
     int m_currentTtl = -1;
     bool m_dontFragmentSet = false;
-    std::vector<uint8_t> m_packet;
+    std::vector<ICMPEchoRecord> m_orders;        // the batch being sent
+    std::vector<std::vector<uint8_t>> m_packets; // its packets
     std::vector<uint8_t> m_receive;
-    ICMPEchoRecord m_record;
     // Answers read but not yet handed over, each record's data in the bytes beside it.
     std::vector<ICMPEchoRecord> m_received;
     std::vector<std::vector<uint8_t>> m_receivedBytes;

@@ -29,14 +29,17 @@ in_ns "$VX_WINE" "$VX_BIN/vxdriver.exe" keepalive VantorixKeepAlive >/dev/null 2
 ns_keepalive=$!
 ping_launch() { in_ns timeout 240 "$VX_WINE" "$VX_DIR/Vantorix.exe" "$1"; }
 
-# The hosts this kernel answers, as the reference tool finds them.
-want=$(in_ns fping -a -r 1 -g 127.0.0.0/20 2>/dev/null | sort -V)
+# The hosts this kernel answers, as the reference tool finds them (given as a range, since fping
+# leaves out the first and last address of a block given with a prefix length).
+want=$(in_ns fping -a -r 1 -g 127.0.0.0 127.0.15.255 2>/dev/null | sort -V)
 check "fping finds the namespace's loopback hosts ($(wc -l <<<"$want"))" test "$(wc -l <<<"$want")" -ge 4094
 
 for tasks in 100 10; do
   out="sweep$tasks.txt"
+  t0=$EPOCHREALTIME
   ping_run "$out" "Hosts File" Address=127.0.0.0-127.0.15.255 Packets=1 Delay=0 Timeout=3 "Tasks=$tasks" \
     "Resolve Hostnames=FALSE"
+  echo "Tasks $tasks: the run took $(bc -l <<<"$EPOCHREALTIME - $t0" | cut -c1-5) s"
   got=$(tr -d '\r' <"$VX_DIR/$out" | awk '/^127\./ {print $1}' | sort -V)
   check "4,096 addresses with Tasks $tasks: every answering host listed once ($(wc -l <<<"$got") rows)" \
     test "$got" = "$want"

@@ -35,6 +35,21 @@ public:
     std::string error;
 
 protected:
+    void GetData(icmp::ICMPEchoRecord& r) {
+        ++getData;
+        r.address.sin_family = AF_INET;
+        r.address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        r.ttl = 64;
+        r.sequence = r.slot;
+        r.identifierLow = 7;
+    }
+    void Leaving(const icmp::ICMPEchoRecord& r) {
+        ++sends;
+        const auto* p = static_cast<const uint8_t*>(r.data);
+        // Raw sockets hand the whole ICMP message, the library only the data.
+        const size_t header = raw ? 8 : 0;
+        sent.assign(p + header, p + header + static_cast<size_t>(r.size));
+    }
     void Received(const icmp::ICMPEchoRecord& r) {
         ++receives;
         lastReceive = r;
@@ -50,21 +65,17 @@ protected:
             verifiedRuns.push_back(*em::VerifyMessage::Data(w));
             return verifyAnswer;
         case em::GetData:
-            ++getData;
-            r->address.sin_family = AF_INET;
-            r->address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            r->ttl = 64;
-            r->sequence = r->slot;
-            r->identifierLow = 7;
+            GetData(*r);
             return 0;
-        case em::EchoLeaving: {
-            ++sends;
-            const auto* p = static_cast<const uint8_t*>(r->data);
-            // Raw sockets hand the whole ICMP message, the library only the data.
-            const size_t header = raw ? 8 : 0;
-            sent.assign(p + header, p + header + static_cast<size_t>(r->size));
+        case em::EchoLeaving:
+            Leaving(*r);
             return 0;
-        }
+        case em::GetDataBatch:
+        case em::EchoLeavingBatch:
+            // The raw socket's echoes ordered together: each record as its single message.
+            for (icmp::ICMPEchoRecord& record : *em::GetDataBatchMessage::Data(w))
+                m == em::GetDataBatch ? GetData(record) : Leaving(record);
+            return 0;
         case em::Receive:
             Received(*r);
             return 0;
