@@ -1,7 +1,8 @@
 // The ICMP echo engine of an ICMP view: a worker thread that sends one echo request at a time on the
 // view's behalf and hands back what came of it (the answer, the round-trip time or an error code).
 // It knows no hosts, tasks or rows; for every echo it asks the view, synchronously, for the
-// destination and identifiers, and tells it when the echo leaves and what came back.
+// destination and identifiers, and tells it when the echo leaves and what came back (over raw
+// sockets for all the echoes ordered together at once, and for the answers read together).
 //
 // One engine serves the view's runs one after another (its thread, window and socket are made once:
 // starting them took most of a short trace's time). Each run is announced with BeginRun, which
