@@ -249,8 +249,8 @@ void CICMPThread::ReportError(const std::string& text) {
 
 void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
     const uint32_t run = m_parameters.run;
-    if (!engine_msg::VerifyMessage::Send(m_parameters.view, *this, &run)) return;
     if (IsRawSockets()) {
+        // No Verify: the batch's GetData asks the view the same of each echo, in the same exchange.
         // Every order of this run already queued leaves with this one, back to back.
         std::vector<uint32_t> keys{taskKey};
         MSG m;
@@ -261,6 +261,7 @@ void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
         if (m_wnd && m_wnd->Hwnd()) m_wnd->StartBatch(keys);
         return;
     }
+    if (!engine_msg::VerifyMessage::Send(m_parameters.view, *this, &run)) return;
     if (!m_icmpHandle || !m_icmpSendEcho) return;
     DllEcho(taskKey);
 }

@@ -96,6 +96,8 @@ int CICMPWnd::StartBatch(const std::vector<uint32_t>& taskKeys) {
     }
     // The view fills each record, or refuses it by clearing its run.
     if (!m_engine.SendToView<engine_msg::GetDataBatchMessage>(m_orders)) return 1;
+    std::erase_if(m_orders, [run](const ICMPEchoRecord& r) { return r.run != run; });
+    if (m_orders.empty()) return 1; // the view wants none of them
 
     const EngineParameters& p = m_engine.Parameters();
     // The socket outlives runs: a run without the flag clears what an earlier run set.

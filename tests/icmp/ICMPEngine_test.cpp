@@ -35,13 +35,16 @@ public:
     std::string error;
 
 protected:
-    void GetData(icmp::ICMPEchoRecord& r) {
+    // False when the view no longer wants the echo (as verifyAnswer says).
+    bool GetData(icmp::ICMPEchoRecord& r) {
+        if (verifyAnswer) return false;
         ++getData;
         r.address.sin_family = AF_INET;
         r.address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         r.ttl = 64;
         r.sequence = r.slot;
         r.identifierLow = 7;
+        return true;
     }
     void Leaving(const icmp::ICMPEchoRecord& r) {
         ++sends;
@@ -65,16 +68,19 @@ protected:
             verifiedRuns.push_back(*em::VerifyMessage::Data(w));
             return verifyAnswer;
         case em::GetData:
-            GetData(*r);
-            return 0;
+            return GetData(*r) ? 0 : 1;
         case em::EchoLeaving:
             Leaving(*r);
             return 0;
         case em::GetDataBatch:
         case em::EchoLeavingBatch:
             // The raw socket's echoes ordered together: each record as its single message.
-            for (icmp::ICMPEchoRecord& record : *em::GetDataBatchMessage::Data(w))
-                m == em::GetDataBatch ? GetData(record) : Leaving(record);
+            for (icmp::ICMPEchoRecord& record : *em::GetDataBatchMessage::Data(w)) {
+                if (m == em::EchoLeavingBatch)
+                    Leaving(record);
+                else if (!GetData(record))
+                    record.run = 0; // refused
+            }
             return 0;
         case em::Receive:
             Received(*r);
