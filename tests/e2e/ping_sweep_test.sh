@@ -31,7 +31,7 @@ ping_launch() { in_ns timeout 240 "$VX_WINE" "$VX_DIR/Vantorix.exe" "$1"; }
 
 # The hosts this kernel answers, as the reference tool finds them (given as a range, since fping
 # leaves out the first and last address of a block given with a prefix length).
-want=$(in_ns fping -a -r 1 -g 127.0.0.0 127.0.15.255 2>/dev/null | sort -V)
+want=$(in_ns fping -a -r 1 -i 1 -g 127.0.0.0 127.0.15.255 2>/dev/null | sort -V)
 check "fping finds the namespace's loopback hosts ($(wc -l <<<"$want"))" test "$(wc -l <<<"$want")" -ge 4094
 
 for tasks in 100 10; do
