@@ -98,8 +98,12 @@ void CReportList::AppendRows(std::span<const std::vector<std::string>> rows) {
 void CReportList::SetCell(size_t row, int column, std::string_view text) {
     if (column < 0 || column >= m_columns || row >= RowCount()) return;
     m_cells[row * m_columns + column] = fw::ToWide(text);
-    if (m_list && row < m_shown)
-        SendMessageW(m_list, LVM_REDRAWITEMS, static_cast<WPARAM>(row), static_cast<LPARAM>(row));
+    if (!m_list || row >= m_shown) return;
+    // Rows on screen are repainted with the next flush, all changed ones at once: a sweep sets
+    // several cells of a row per answer, and each repaint is a round trip under Wine.
+    m_dirtyFirst = std::min(m_dirtyFirst, row);
+    m_dirtyLast = m_dirtyLast == kNoRow ? row : std::max(m_dirtyLast, row);
+    ScheduleFlush();
 }
 
 std::string CReportList::Cell(size_t row, int column) const {
@@ -208,6 +212,11 @@ void CReportList::Flush() {
     if (m_flushPending && Hwnd()) KillTimer(Hwnd(), kFlushTimer);
     m_flushPending = false;
     size_t rows = RowCount();
+    if (m_list && m_dirtyLast != kNoRow && m_dirtyFirst < m_shown)
+        SendMessageW(m_list, LVM_REDRAWITEMS, static_cast<WPARAM>(m_dirtyFirst),
+                     static_cast<LPARAM>(std::min(m_dirtyLast, m_shown - 1)));
+    m_dirtyFirst = kNoRow;
+    m_dirtyLast = kNoRow;
     if (!m_list || rows == m_shown) return;
     SendMessageW(m_list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), kCountFlags);
     m_shown = rows;

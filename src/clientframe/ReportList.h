@@ -2,7 +2,8 @@
 // tens of thousands of rows. The rows live here, in one flat array of cells; the list-view control
 // inside only asks for the cells it paints (an owner-data list), so adding a row costs no control
 // item, no copy inside the control and no repaint. Rows appended during a run are shown in batches:
-// the control learns the new row count at most every kFlushMs, or at once through Flush().
+// the control learns the new row count at most every kFlushMs, or at once through Flush(); changed
+// cells of rows on screen are repainted the same way.
 //
 // Ownership: the object owns a small container window (a child of the view, with the list's
 // control id) and through it the list-view control, which fills the container. The container answers
@@ -45,7 +46,7 @@ public:
     size_t AppendRow(std::initializer_list<std::string_view> cells);
     // Appends many rows and shows them with one update.
     void AppendRows(std::span<const std::vector<std::string>> rows);
-    // Replaces one cell; a row on screen is repainted.
+    // Replaces one cell; a row on screen is repainted with the next flush.
     void SetCell(size_t row, int column, std::string_view text);
     [[nodiscard]] std::string Cell(size_t row, int column) const;
     [[nodiscard]] size_t RowCount() const noexcept { return m_columns ? m_cells.size() / m_columns : 0; }
@@ -100,6 +101,9 @@ private:
     std::vector<std::wstring> m_cells; // row-major, m_columns cells per row
     std::vector<int> m_images;         // per row from the first; rows past its end have none
     size_t m_shown = 0;
+    // The rows on screen whose cells changed since the last flush (kNoRow: none).
+    static constexpr size_t kNoRow = static_cast<size_t>(-1);
+    size_t m_dirtyFirst = kNoRow, m_dirtyLast = kNoRow;
     bool m_batching = true;
     bool m_flushPending = false;
 };

@@ -20,6 +20,8 @@ constexpr DWORD kDllReplyBytes = 65592;
 // IcmpSendEcho takes the data length as a 16-bit number and its reply must fit the buffer.
 constexpr int kMaxDllData = 65500;
 constexpr int32_t kIpPacketTooBig = 11009;
+// Echoes taken together from the queue at most.
+constexpr size_t kOrdersPerBatch = 256;
 
 constexpr const char* kDllCause =
     "\r\nPossible cause:\r\nThe file ICMP.DLL is missing or not supported by this computers socket stack\r\n"
@@ -47,7 +49,9 @@ DataFiller FillerFor(const std::string& setting, int dataLength) {
 
 CICMPThread::CICMPThread(EngineParameters parameters)
     : m_parameters(std::move(parameters)),
-      m_filler(FillerFor(m_parameters.dataFiller, m_parameters.dataLength)) {}
+      m_filler(FillerFor(m_parameters.dataFiller, m_parameters.dataLength)),
+      m_implementation(m_parameters.implementation), m_view(m_parameters.view),
+      m_clientIndex(m_parameters.clientIndex) {}
 
 CICMPThread::~CICMPThread() {
     if (m_thread) {
@@ -73,8 +77,30 @@ bool CICMPThread::Start(int priority) {
     return true;
 }
 
+uint32_t CICMPThread::BeginRun(const EngineParameters& parameters) {
+    if (!m_threadId) return 0;
+    auto run = std::make_unique<EngineParameters>(parameters);
+    run->view = m_view;
+    run->clientIndex = m_clientIndex;
+    run->implementation = m_implementation;
+    run->run = ++m_lastRun == 0 ? ++m_lastRun : m_lastRun;
+    const uint32_t serial = run->run;
+    // The engine takes the settings over; they come back to us only when the post fails.
+    if (!PostThreadMessageW(m_threadId, engine_msg::NewRun, 0, reinterpret_cast<LPARAM>(run.get()))) return 0;
+    run.release();
+    return serial;
+}
+
+void CICMPThread::EndRun() {
+    if (m_threadId) PostThreadMessageW(m_threadId, engine_msg::EndRun, 0, 0);
+}
+
+void CICMPThread::SetPriority(int priority) const {
+    if (m_thread) SetThreadPriority(m_thread.get(), priority);
+}
+
 bool CICMPThread::PostStart(uint32_t taskKey) const {
-    return engine_msg::PostStart(m_threadId, taskKey);
+    return engine_msg::PostStart(m_threadId, taskKey, m_lastRun);
 }
 
 void CICMPThread::PostQuit() const {
@@ -98,42 +124,84 @@ bool CICMPThread::WaitEnded(DWORD ms) const {
 
 unsigned __stdcall CICMPThread::ThreadEntry(void* self) noexcept {
     try {
-        static_cast<CICMPThread*>(self)->Run();
+        static_cast<CICMPThread*>(self)->Loop();
     } catch (...) {
         fw::TraceCaught("CICMPThread::Run()");
     }
     return 0;
 }
 
-void CICMPThread::Run() {
+void CICMPThread::Loop() {
     MSG m;
     PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // makes the queue
     SetEvent(m_ready.get());
+    // No run until the view begins one: the settings the engine was made with are no run's.
+    m_parameters.run = 0;
     InitInstance();
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (m.hwnd == nullptr && m.message == engine_msg::Start) {
-            OnICMPThreadStart(static_cast<uint32_t>(m.wParam));
-            continue;
+    for (;;) {
+        if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            // Nothing else to do: the answers read meanwhile go to the view now, together.
+            if (m_wnd) m_wnd->FlushReceived();
+            if (GetMessageW(&m, nullptr, 0, 0) <= 0) break;
+        } else if (m.message == WM_QUIT) {
+            break;
+        }
+        if (m.hwnd == nullptr) {
+            if (m.message == engine_msg::Start) {
+                // An order of a run that has ended (or of none) is dropped.
+                if (m_parameters.run != 0 && static_cast<uint32_t>(m.lParam) == m_parameters.run)
+                    OnICMPThreadStart(static_cast<uint32_t>(m.wParam));
+                continue;
+            }
+            if (m.message == engine_msg::NewRun) {
+                OnNewRun(std::unique_ptr<EngineParameters>(reinterpret_cast<EngineParameters*>(m.lParam)));
+                continue;
+            }
+            if (m.message == engine_msg::EndRun) {
+                m_parameters.run = 0;
+                if (m_wnd) m_wnd->NewRun();
+                continue;
+            }
         }
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
     ExitInstance();
+    // Settings of runs posted but never begun belong to us.
+    while (PeekMessageW(&m, nullptr, engine_msg::NewRun, engine_msg::NewRun, PM_REMOVE))
+        if (m.hwnd == nullptr) delete reinterpret_cast<EngineParameters*>(m.lParam);
+}
+
+void CICMPThread::OnNewRun(std::unique_ptr<EngineParameters> parameters) {
+    if (!parameters) return;
+    m_parameters = std::move(*parameters);
+    m_filler = FillerFor(m_parameters.dataFiller, m_parameters.dataLength);
+    if (IsRawSockets()) {
+        // The echoes of the run before are no longer anybody's; a socket that could not be had
+        // is tried again (and its failure said again, to this run).
+        if (m_wnd && m_wnd->Hwnd()) {
+            m_wnd->NewRun();
+            m_wnd->OpenSocket();
+        }
+        return;
+    }
+    if (!m_icmpHandle && !InitIcmpDll()) return;
+    m_dllData.assign(static_cast<size_t>(std::clamp(m_parameters.dataLength, 0, kMaxDllData)) + 1, 0);
 }
 
 void CICMPThread::InitInstance() {
     VX_TRACE("CICMPThread::InitInstance() (#%d, %s)", __LINE__, VX_FILE);
+    // The window is made now; the socket or the library at the first run, so that what cannot be
+    // had is said to a run, once, and tried again at the next.
     if (IsRawSockets()) {
         m_wnd = std::make_unique<CICMPWnd>(*this);
         if (!m_wnd->Create())
             ReportError(platform::Format("Unable to start ICMP thread (Error %lu)", GetLastError()));
-        return;
     }
-    InitIcmpDll();
 }
 
 bool CICMPThread::IsRawSockets() const {
-    return m_parameters.implementation == "Raw Sockets";
+    return m_implementation == "Raw Sockets";
 }
 
 bool CICMPThread::InitIcmpDll() {
@@ -180,11 +248,20 @@ void CICMPThread::ReportError(const std::string& text) {
 }
 
 void CICMPThread::OnICMPThreadStart(uint32_t taskKey) {
-    if (!engine_msg::VerifyMessage::Send(m_parameters.view, *this)) return;
+    const uint32_t run = m_parameters.run;
     if (IsRawSockets()) {
-        if (m_wnd && m_wnd->Hwnd()) m_wnd->Start(taskKey);
+        // No Verify: the batch's GetData asks the view the same of each echo, in the same exchange.
+        // Every order of this run already queued leaves with this one, back to back.
+        std::vector<uint32_t> keys{taskKey};
+        MSG m;
+        while (keys.size() < kOrdersPerBatch &&
+               PeekMessageW(&m, nullptr, engine_msg::Start, engine_msg::Start, PM_REMOVE))
+            if (m.hwnd == nullptr && static_cast<uint32_t>(m.lParam) == run)
+                keys.push_back(static_cast<uint32_t>(m.wParam));
+        if (m_wnd && m_wnd->Hwnd()) m_wnd->StartBatch(keys);
         return;
     }
+    if (!engine_msg::VerifyMessage::Send(m_parameters.view, *this, &run)) return;
     if (!m_icmpHandle || !m_icmpSendEcho) return;
     DllEcho(taskKey);
 }
@@ -193,6 +270,7 @@ void CICMPThread::DllEcho(uint32_t taskKey) {
     ICMPEchoRecord& r = m_record;
     r = ICMPEchoRecord{};
     r.slot = taskKey;
+    r.run = m_parameters.run;
     if (!SendToView<engine_msg::GetDataMessage>(r)) return;
 
     IP_OPTION_INFORMATION options{};

@@ -1,7 +1,14 @@
-// The ICMP echo engine of one run of an ICMP view: a worker thread that sends one echo request at a
-// time on the view's behalf and hands back what came of it (the answer, the round-trip time or an
-// error code). It knows no hosts, tasks or rows; for every echo it asks the view, synchronously, for
-// the destination and identifiers, and tells it when the echo leaves and what came back.
+// The ICMP echo engine of an ICMP view: a worker thread that sends one echo request at a time on the
+// view's behalf and hands back what came of it (the answer, the round-trip time or an error code).
+// It knows no hosts, tasks or rows; for every echo it asks the view, synchronously, for the
+// destination and identifiers, and tells it when the echo leaves and what came back (over raw
+// sockets for all the echoes ordered together at once, and for the answers read together).
+//
+// One engine serves the view's runs one after another (its thread, window and socket are made once:
+// starting them took most of a short trace's time). Each run is announced with BeginRun, which
+// hands the engine that run's settings and a new serial; the engine forgets the echoes of the run
+// before, drops orders of any other run, and stamps every record with the serial, so the view can
+// tell this run's answers from a late one of an earlier run.
 //
 // Two transports, chosen per run: "Raw Sockets" (a raw IPv4 ICMP socket owned by a hidden window of
 // the engine thread, CICMPWnd; several echoes may be outstanding) and "ICMP.DLL" (the system ICMP
@@ -30,9 +37,10 @@ namespace icmp {
 enum class EngineMode { Ping = 1, TraceRoute = 2 };
 
 struct EngineParameters {
-    HWND view = nullptr; // receives every message
-    int clientIndex = 1; // the identifier's second byte (low 8 bits)
-    std::string implementation = "Raw Sockets";
+    HWND view = nullptr;                        // receives every message
+    int clientIndex = 1;                        // the identifier's second byte (low 8 bits)
+    std::string implementation = "Raw Sockets"; // fixed for the engine's life
+    uint32_t run = 0;                           // the run's serial (BeginRun sets it)
     EngineMode mode = EngineMode::Ping;
     int timeoutSeconds = 5;
     int dataLength = 32;             // Packet Size
@@ -55,25 +63,36 @@ public:
     // Starts the thread at the given priority and returns once it can take messages (its set-up
     // goes on meanwhile; failures reach the view as engine_msg::Error). False when no thread.
     bool Start(int priority);
-    // One echo for the task (view's thread).
+    // A new run with these settings (view's thread; the view, client index and implementation stay
+    // those the engine was made with). Returns the run's serial, never 0; 0 when it cannot be
+    // posted. The previous run ends with it.
+    uint32_t BeginRun(const EngineParameters& parameters);
+    // The current run is over: its outstanding echoes are forgotten and its orders dropped.
+    void EndRun();
+    void SetPriority(int priority) const;
+    [[nodiscard]] const std::string& Implementation() const noexcept { return m_implementation; }
+    // One echo for the task in the run begun last (view's thread).
     bool PostStart(uint32_t taskKey) const;
     // Asks the thread to end (view's thread); ExitInstance releases what InitInstance acquired.
     void PostQuit() const;
     // True once the thread has ended; waits at most ms (serving sent messages meanwhile).
     [[nodiscard]] bool WaitEnded(DWORD ms) const;
+    // The current run's settings (engine thread).
     [[nodiscard]] const EngineParameters& Parameters() const noexcept { return m_parameters; }
+    [[nodiscard]] uint32_t Run() const noexcept { return m_parameters.run; }
 
     // For the raw-socket window: sends the view one of the record messages (GetDataMessage,
     // EchoLeavingMessage, ReceiveMessage); true when it answered 0.
-    template <class Message> bool SendToView(ICMPEchoRecord& record) {
-        return Message::Send(m_parameters.view, *this, &record);
+    template <class Message, class Payload> bool SendToView(Payload& payload) {
+        return Message::Send(m_parameters.view, *this, &payload);
     }
     void ReportError(const std::string& text);
     [[nodiscard]] const DataFiller& Filler() const noexcept { return m_filler; }
 
 private:
     static unsigned __stdcall ThreadEntry(void* self) noexcept;
-    void Run();
+    void Loop();
+    void OnNewRun(std::unique_ptr<EngineParameters> parameters);
     [[nodiscard]] bool IsRawSockets() const;
     void InitInstance();
     void ExitInstance();
@@ -81,8 +100,12 @@ private:
     bool InitIcmpDll();
     void DllEcho(uint32_t taskKey);
 
-    EngineParameters m_parameters;
+    EngineParameters m_parameters; // engine thread, once it runs
     DataFiller m_filler;
+    const std::string m_implementation;
+    const HWND m_view;
+    const int m_clientIndex;
+    uint32_t m_lastRun = 0; // view's thread: the serial of the run begun last
     fw::UniqueKernelHandle m_thread;
     fw::UniqueKernelHandle m_ready;
     DWORD m_threadId = 0;

@@ -5,6 +5,7 @@
 #include "icmp/EngineMessages.h"
 #include "clientframe/ViewMessages.h"
 #include "framework/SystemTime.h"
+#include "framework/Utf.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/TargetInput.h"
 #include "icmp/core/EchoReply.h"
@@ -91,6 +92,9 @@ void CICMPView::Go() {
 }
 
 void CICMPView::Stop() {
+    m_finishPosted = false;
+    // What the last echoes showed is shown before the run's end says more.
+    FlushDisplay();
     CSDIView::Stop();
     if (m_lookupOutsideRun && !m_runActive) {
         // The double-clicked row's lookup has ended: its task goes.
@@ -107,7 +111,10 @@ void CICMPView::Stop() {
     m_runActive = false;
     if (!m_viewDestroying) WriteRunEndResults();
     ICMPShutdown();
-    if (!m_viewDestroying) UpdateFieldStates();
+    if (!m_viewDestroying) {
+        FlushDisplay();
+        UpdateFieldStates();
+    }
 }
 
 bool CICMPView::ICMPStartup() {
@@ -124,6 +131,7 @@ bool CICMPView::ICMPStartup() {
     m_activeKeys.clear();
     m_resolveQueue.clear();
     m_deferredStart.clear();
+    m_sendQueue.clear();
 
     // The clock source is fixed for the whole run: a change of the diagnostics switch applies
     // from the next run on, never to echoes already in flight.
@@ -138,15 +146,36 @@ bool CICMPView::ICMPStartup() {
     p.dataLength = PacketSize();
     p.dataFiller = Settings().GetString("Settings", "ICMP Data Filler", "0xAA");
     p.dontFragment = m_options.dontFragment;
-    auto engine = std::make_unique<CICMPThread>(std::move(p));
-    if (!engine->Start(m_options.backgroundPriority ? THREAD_PRIORITY_LOWEST
-                                                    : THREAD_PRIORITY_TIME_CRITICAL)) {
+    // The engine outlives the run: its thread, window and socket are made once for the view (the
+    // start of a thread and its window was most of a short trace's time). Only another transport
+    // needs another engine.
+    if (m_engine && m_engine->Implementation() != p.implementation) RetireEngine();
+    if (!m_engine) {
+        auto engine = std::make_unique<CICMPThread>(p);
+        if (!engine->Start(THREAD_PRIORITY_NORMAL)) {
+            ShowError("Unable to start ICMP thread");
+            return false;
+        }
+        m_engine = std::move(engine);
+    }
+    m_engine->SetPriority(m_options.backgroundPriority ? THREAD_PRIORITY_LOWEST
+                                                       : THREAD_PRIORITY_TIME_CRITICAL);
+    m_run = m_engine->BeginRun(p);
+    if (m_run == 0) {
+        RetireEngine();
         ShowError("Unable to start ICMP thread");
         return false;
     }
-    m_engine = std::move(engine);
     ShowSummary();
+    FlushDisplay(); // the last run's figures go at once
     return true;
+}
+
+void CICMPView::RetireEngine() {
+    if (!m_engine) return;
+    m_engine->PostQuit();
+    m_finishedEngines.push_back(std::move(m_engine));
+    m_run = 0;
 }
 
 void CICMPView::ICMPShutdown() {
@@ -154,10 +183,9 @@ void CICMPView::ICMPShutdown() {
     m_resolveQueue.clear();
     m_deferredStart.clear();
     CancelLookup();
-    if (m_engine) {
-        m_engine->PostQuit();
-        m_finishedEngines.push_back(std::move(m_engine));
-    }
+    // The engine stays for the next run; what it still has of this one is dropped.
+    if (m_engine) m_engine->EndRun();
+    m_run = 0;
     CollectEngines(false);
     if (m_timerRunning) KillTimer(Hwnd(), kTimerId);
     m_timerRunning = false;
@@ -305,10 +333,10 @@ void CICMPView::StartTask(Task& taskIn) {
         if (m_options.resolve) SetCell(task->key, kColHostname, task->hostName);
     }
     if (SendsAtOnce(Delay(), task->sent, SeveralHosts(), task->key)) {
-        engine_msg::PostSendEcho(Hwnd(), task->key);
+        QueueSendEcho(task->key);
         return;
     }
-    SetStatusText(platform::Format("Waiting for %d ms", Delay()));
+    ShowStatus(platform::Format("Waiting for %d ms", Delay()));
     task->delayStart = fw::ProgramClock(m_clock);
     task->delayPending = true;
 }
@@ -325,7 +353,35 @@ void CICMPView::EndTask(Task& task) {
     task.awaitingReply = false;
     m_activeKeys.erase(task.key);
     if (m_activeTasks > 0) --m_activeTasks;
-    msg::PostQueryFinished(Hwnd());
+    // One Stop refills every free place: tasks that end together need one message, not one each.
+    if (!m_finishPosted) m_finishPosted = msg::PostQueryFinished(Hwnd());
+}
+
+void CICMPView::QueueSendEcho(uint32_t key) {
+    m_sendQueue.push_back(key);
+    // Echoes due together leave back to back, in one message.
+    if (!m_sendEchoPosted) m_sendEchoPosted = engine_msg::PostSendEcho(Hwnd(), key);
+}
+
+void CICMPView::OnSendEchoes() {
+    m_sendEchoPosted = false;
+    std::vector<uint32_t> keys;
+    keys.swap(m_sendQueue);
+    for (uint32_t key : keys)
+        OnICMPSendEcho(key);
+}
+
+void CICMPView::ShowStatus(std::string text) {
+    // Shown at the next tick: a sweep would otherwise repaint the status bar at every echo.
+    m_status = std::move(text);
+    m_statusDirty = true;
+}
+
+void CICMPView::FlushDisplay() {
+    if (m_statusDirty) SetStatusText(m_status);
+    m_statusDirty = false;
+    if (m_summaryDirty && m_summary) SetWindowTextW(m_summary, fw::ToWide(SummaryText()).c_str());
+    m_summaryDirty = false;
 }
 
 void CICMPView::OnICMPSendEcho(uint32_t key) {
@@ -371,6 +427,7 @@ void CICMPView::ICMPStatistics(Task& task) {
 }
 
 void CICMPView::OnTimer() {
+    FlushDisplay();
     if (!m_runActive) return;
     const uint32_t now = fw::ProgramClock(m_clock);
     const uint32_t delayUnits = static_cast<uint32_t>(Delay()) * 10u;
@@ -383,7 +440,7 @@ void CICMPView::OnTimer() {
         if (task->delayPending) {
             if (now - task->delayStart > delayUnits) {
                 task->delayPending = false;
-                engine_msg::PostSendEcho(Hwnd(), key);
+                QueueSendEcho(key);
             }
         } else if (task->awaitingReply && now - task->sendTime > timeoutUnits) {
             ICMPTimeout(*task);
@@ -420,8 +477,7 @@ LRESULT CICMPView::OnICMPThreadGetData(ICMPEchoRecord& r) {
 LRESULT CICMPView::OnICMPThreadSend(ICMPEchoRecord& r) {
     Task* task = FindTask(r.slot);
     if (!task || !task->active) return 1;
-    SetStatusText(
-        SentStatusText(m_mode, task->address, NumberOf(*task), SeveralHosts(), task->sent, Packets()));
+    ShowStatus(SentStatusText(m_mode, task->address, NumberOf(*task), SeveralHosts(), task->sent, Packets()));
     task->awaitingReply = true;
     task->sendTime = fw::ProgramClock(m_clock);
     return 0;
@@ -526,20 +582,54 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case engine_msg::Error:
         return OnICMPThreadError(engine_msg::ErrorMessage::Engine(lParam),
                                  engine_msg::ErrorMessage::Data(wParam));
-    case engine_msg::Verify:
-        return IsCurrentEngine(engine_msg::VerifyMessage::Engine(lParam)) && m_runActive ? 0 : 1;
+    case engine_msg::Verify: {
+        const uint32_t* run = engine_msg::VerifyMessage::Data(wParam);
+        return IsCurrentEngine(engine_msg::VerifyMessage::Engine(lParam)) && m_runActive && run &&
+                       *run == m_run
+                   ? 0
+                   : 1;
+    }
     case engine_msg::GetData:
     case engine_msg::EchoLeaving:
     case engine_msg::Receive: {
         // The three carry the same record; GetDataMessage reads any of them.
         ICMPEchoRecord* record = engine_msg::GetDataMessage::Data(wParam);
-        if (!IsCurrentEngine(engine_msg::GetDataMessage::Engine(lParam)) || !record || !m_runActive) return 1;
+        if (!IsCurrentEngine(engine_msg::GetDataMessage::Engine(lParam)) || !record || !m_runActive ||
+            record->run != m_run)
+            return 1;
         if (message == engine_msg::GetData) return OnICMPThreadGetData(*record);
         if (message == engine_msg::EchoLeaving) return OnICMPThreadSend(*record);
         return OnICMPThreadReceive(*record);
     }
+    case engine_msg::GetDataBatch:
+    case engine_msg::EchoLeavingBatch: {
+        auto* records = engine_msg::GetDataBatchMessage::Data(wParam);
+        if (!IsCurrentEngine(engine_msg::GetDataBatchMessage::Engine(lParam)) || !records) return 1;
+        for (ICMPEchoRecord& record : *records) {
+            if (!m_runActive || record.run != m_run) {
+                record.run = 0;
+                continue;
+            }
+            const LRESULT answer =
+                message == engine_msg::GetDataBatch ? OnICMPThreadGetData(record) : OnICMPThreadSend(record);
+            if (answer != 0) record.run = 0; // this echo is not wanted
+        }
+        return 0;
+    }
+    case engine_msg::ReceiveBatch: {
+        const auto* records = engine_msg::ReceiveBatchMessage::Data(wParam);
+        if (!IsCurrentEngine(engine_msg::ReceiveBatchMessage::Engine(lParam)) || !records) return 1;
+        // A record is taken while its run is the one in progress: an answer early in the batch
+        // may end the run, and the rest are then an ended run's.
+        for (const ICMPEchoRecord& record : *records) {
+            if (!m_runActive || record.run != m_run) continue;
+            ICMPEchoRecord r = record;
+            OnICMPThreadReceive(r);
+        }
+        return 0;
+    }
     case engine_msg::SendEcho:
-        OnICMPSendEcho(static_cast<uint32_t>(wParam));
+        OnSendEchoes();
         return 0;
     case WM_TIMER:
         if (wParam == kTimerId) OnTimer();
@@ -567,10 +657,7 @@ LRESULT CICMPView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SaveColumns(ColumnsMaximized());
         LRESULT result = CSDIView::WindowProc(message, wParam, lParam);
         // Engines still running are ended now, however long their last echo takes.
-        if (m_engine) {
-            m_engine->PostQuit();
-            m_finishedEngines.push_back(std::move(m_engine));
-        }
+        RetireEngine();
         for (auto& engine : m_finishedEngines)
             engine->PostQuit();
         CollectEngines(true);

@@ -1,4 +1,4 @@
-// The base of the ICMP client views (Ping, later TraceRoute): one echo engine per run, a set of
+// The base of the ICMP client views (Ping, TraceRoute): one echo engine for the view's life, a set of
 // echo tasks (a Ping host or row, a TraceRoute hop) paced by Delay, Timeout, Packets and Tasks, the
 // report list with its Normal and Advanced columns, the running statistics and summary line, the
 // host-name lookups of the tasks, and the run-end results file. The derived view fixes the mode,
@@ -80,8 +80,10 @@ protected:
 
     // ---- For the derived views -------------------------------------------------------------------
     [[nodiscard]] IcmpMode Mode() const noexcept { return m_mode; }
-    // The engine of the run in progress (it identifies itself by this pointer), or null.
+    // The view's engine (it identifies itself by this pointer), or null before the first run; and
+    // the serial of the run in progress, 0 between runs.
     [[nodiscard]] const CICMPThread* CurrentEngine() const noexcept { return m_engine.get(); }
+    [[nodiscard]] uint32_t CurrentRun() const noexcept { return m_run; }
     IcmpOptions m_options;
     // Task parameters of the spin fields (their ids are the same in Ping and TraceRoute).
     [[nodiscard]] int Tasks() const;
@@ -127,6 +129,8 @@ private:
     // Run and engine.
     bool ICMPStartup();
     void ICMPShutdown();
+    // Asks the engine to end (another transport, or the view is going) and lists it to be collected.
+    void RetireEngine();
     void CollectEngines(bool wait);
     [[nodiscard]] bool IsCurrentEngine(const CICMPThread* engine) const;
     LRESULT OnICMPThreadError(const CICMPThread* engine, const std::string* text);
@@ -134,6 +138,12 @@ private:
     LRESULT OnICMPThreadSend(ICMPEchoRecord& r);
     LRESULT OnICMPThreadReceive(ICMPEchoRecord& r);
     void OnICMPSendEcho(uint32_t key);
+    // Echoes due now: queued, and sent together by one posted SendEcho (OnSendEchoes).
+    void QueueSendEcho(uint32_t key);
+    void OnSendEchoes();
+    // The status line and the summary line follow the echoes at each tick, not at each echo.
+    void ShowStatus(std::string text);
+    void FlushDisplay();
     void OnTimer();
 
     // Tasks.
@@ -172,6 +182,12 @@ private:
 
     std::unique_ptr<CICMPThread> m_engine;
     std::vector<std::unique_ptr<CICMPThread>> m_finishedEngines;
+    uint32_t m_run = 0;                // the engine's serial of the run in progress
+    std::vector<uint32_t> m_sendQueue; // keys whose echo is due, in order
+    bool m_sendEchoPosted = false;     // a SendEcho is on its way to take them
+    bool m_finishPosted = false;       // a QueryFinished is on its way
+    std::string m_status;              // the status text to show at the next tick
+    bool m_statusDirty = false, m_summaryDirty = false;
     bool m_runActive = false;
     bool m_timerRunning = false;
     bool m_stop = false;

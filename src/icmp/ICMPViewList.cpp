@@ -119,7 +119,8 @@ std::string CICMPView::SummaryText() const {
 }
 
 void CICMPView::ShowSummary() {
-    if (m_summary) SetWindowTextW(m_summary, fw::ToWide(SummaryText()).c_str());
+    // Shown at the next tick or at the run's end (FlushDisplay), not at every echo.
+    m_summaryDirty = true;
 }
 
 std::vector<RowCells> CICMPView::RowsOfList() {

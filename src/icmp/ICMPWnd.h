@@ -21,12 +21,20 @@ public:
     explicit CICMPWnd(CICMPThread& engine);
     ~CICMPWnd() override;
 
-    // Creates the window and opens the socket; a socket failure is reported to the view (the
-    // window stays, and every echo is then abandoned). False only when no window could be made.
+    // Creates the window. False when it cannot be made.
     bool Create();
+    // Opens the socket unless it is open; a failure is reported to the view (every echo of the run
+    // is then abandoned). The engine calls it at every run's start.
+    void OpenSocket();
+    // Forgets every outstanding echo: a new run's keys start again at 0, and an answer to the run
+    // before must not be taken for one of them.
+    void NewRun();
+    // Hands the view the answers read since the last call, in one message (engine thread, when
+    // its queue is empty).
+    void FlushReceived();
 
-    // One echo for the task: 0 when it left, 1 when it stopped early.
-    int Start(uint32_t taskKey);
+    // The echoes of the tasks, back to back: 0 when they left, 1 when they stopped early.
+    int StartBatch(const std::vector<uint32_t>& taskKeys);
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -40,9 +48,12 @@ private:
     EchoTable m_table;
     int m_currentTtl = -1;
     bool m_dontFragmentSet = false;
-    std::vector<uint8_t> m_packet;
+    std::vector<ICMPEchoRecord> m_orders;        // the batch being sent
+    std::vector<std::vector<uint8_t>> m_packets; // its packets
     std::vector<uint8_t> m_receive;
-    ICMPEchoRecord m_record;
+    // Answers read but not yet handed over, each record's data in the bytes beside it.
+    std::vector<ICMPEchoRecord> m_received;
+    std::vector<std::vector<uint8_t>> m_receivedBytes;
 };
 
 } // namespace icmp

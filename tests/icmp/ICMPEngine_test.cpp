@@ -10,6 +10,7 @@
 
 #include <ipexport.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,40 +25,70 @@ public:
         return RegisterWindowClass(cls) && CreateEx(0, cls, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr);
     }
     LRESULT verifyAnswer = 0;
-    int getData = 0, sends = 0, receives = 0;
-    std::vector<uint8_t> sent;     // the data part of the last echo that left
-    std::vector<uint8_t> received; // the last received datagram or reply buffer
+    int getData = 0, sends = 0, receives = 0, batches = 0;
+    std::vector<uint32_t> verifiedRuns;  // the run each Verify named
+    std::vector<uint32_t> receivedRuns;  // the run of each answer
+    std::vector<uint32_t> receivedSlots; // the slot of each answer
+    std::vector<uint8_t> sent;           // the data part of the last echo that left
+    std::vector<uint8_t> received;       // the last received datagram or reply buffer
     icmp::ICMPEchoRecord lastReceive{};
     std::string error;
 
 protected:
+    // False when the view no longer wants the echo (as verifyAnswer says).
+    bool GetData(icmp::ICMPEchoRecord& r) {
+        if (verifyAnswer) return false;
+        ++getData;
+        r.address.sin_family = AF_INET;
+        r.address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        r.ttl = 64;
+        r.sequence = r.slot;
+        r.identifierLow = 7;
+        return true;
+    }
+    void Leaving(const icmp::ICMPEchoRecord& r) {
+        ++sends;
+        const auto* p = static_cast<const uint8_t*>(r.data);
+        // Raw sockets hand the whole ICMP message, the library only the data.
+        const size_t header = raw ? 8 : 0;
+        sent.assign(p + header, p + header + static_cast<size_t>(r.size));
+    }
+    void Received(const icmp::ICMPEchoRecord& r) {
+        ++receives;
+        lastReceive = r;
+        receivedRuns.push_back(r.run);
+        receivedSlots.push_back(r.slot);
+        received.assign(static_cast<const uint8_t*>(r.data), static_cast<const uint8_t*>(r.data) + r.size);
+    }
     LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override {
         namespace em = icmp::engine_msg;
         icmp::ICMPEchoRecord* r = em::GetDataMessage::Data(w);
         switch (m) {
         case em::Verify:
+            verifiedRuns.push_back(*em::VerifyMessage::Data(w));
             return verifyAnswer;
         case em::GetData:
-            ++getData;
-            r->address.sin_family = AF_INET;
-            r->address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            r->ttl = 64;
-            r->sequence = r->slot;
-            r->identifierLow = 7;
+            return GetData(*r) ? 0 : 1;
+        case em::EchoLeaving:
+            Leaving(*r);
             return 0;
-        case em::EchoLeaving: {
-            ++sends;
-            const auto* p = static_cast<const uint8_t*>(r->data);
-            // Raw sockets hand the whole ICMP message, the library only the data.
-            const size_t header = raw ? 8 : 0;
-            sent.assign(p + header, p + header + static_cast<size_t>(r->size));
+        case em::GetDataBatch:
+        case em::EchoLeavingBatch:
+            // The raw socket's echoes ordered together: each record as its single message.
+            for (icmp::ICMPEchoRecord& record : *em::GetDataBatchMessage::Data(w)) {
+                if (m == em::EchoLeavingBatch)
+                    Leaving(record);
+                else if (!GetData(record))
+                    record.run = 0; // refused
+            }
             return 0;
-        }
         case em::Receive:
-            ++receives;
-            lastReceive = *r;
-            received.assign(static_cast<const uint8_t*>(r->data),
-                            static_cast<const uint8_t*>(r->data) + r->size);
+            Received(*r);
+            return 0;
+        case em::ReceiveBatch:
+            ++batches;
+            for (const icmp::ICMPEchoRecord& record : *em::ReceiveBatchMessage::Data(w))
+                Received(record);
             return 0;
         case em::Error:
             error = *em::ErrorMessage::Data(w);
@@ -69,6 +100,7 @@ protected:
 
 public:
     bool raw = true;
+    DWORD receiveCostMs = 0;
 };
 
 void Pump(DWORD ms, const FakeView& view, int receives) {
@@ -115,6 +147,7 @@ protected:
         view.raw = p.implementation == "Raw Sockets";
         icmp::CICMPThread engine(p);
         ASSERT_TRUE(engine.Start(THREAD_PRIORITY_NORMAL));
+        ASSERT_NE(engine.BeginRun(p), 0u);
         ASSERT_TRUE(engine.PostStart(key));
         Pump(waitMs, view, 1);
         // Anything more (a second copy, our own request) would arrive now.
@@ -209,3 +242,92 @@ TEST_F(IcmpEngine, AnEchoTheViewNoLongerWantsIsAbandoned) {
 }
 
 } // namespace
+
+namespace {
+
+// Pumps until the view has had `receives` answers, or ms have passed.
+bool PumpUntilReceived(const FakeView& view, int receives, DWORD ms) {
+    Pump(ms, view, receives);
+    return view.receives >= receives;
+}
+
+} // namespace
+
+// One engine serves run after run: every answer names the run it belongs to, an order of a run that
+// has ended is dropped, the new run's filler is used, and no answer of either run is lost or doubled.
+TEST_F(IcmpEngine, OneEngineServesRunAfterRun) {
+    struct Case {
+        const char* implementation;
+        int echoes;
+    };
+    for (const Case c : {Case{"Raw Sockets", 40}, Case{"ICMP.DLL", 3}}) {
+        FakeView view; // a fresh one per case
+        ASSERT_TRUE(view.Create());
+        view.raw = std::string(c.implementation) == "Raw Sockets";
+        icmp::EngineParameters p;
+        p.view = view.Hwnd();
+        p.clientIndex = 9;
+        p.implementation = c.implementation;
+        p.timeoutSeconds = 2;
+        p.dataLength = 16;
+        p.dataFiller = "0x41";
+        icmp::CICMPThread engine(p);
+        ASSERT_TRUE(engine.Start(THREAD_PRIORITY_NORMAL)) << c.implementation;
+
+        uint32_t runs[2] = {};
+        for (int round = 0; round < 2; ++round) {
+            p.dataFiller = round == 0 ? "0x41" : "0x42";
+            runs[round] = engine.BeginRun(p);
+            ASSERT_NE(runs[round], 0u) << c.implementation;
+            const int before = view.receives;
+            for (int key = 0; key < c.echoes; ++key)
+                ASSERT_TRUE(engine.PostStart(static_cast<uint32_t>(key)));
+            ASSERT_TRUE(PumpUntilReceived(view, before + c.echoes, 10000))
+                << c.implementation << " run " << round << ": " << view.receives - before << " of "
+                << c.echoes;
+            Pump(200, view, before + c.echoes + 1); // a copy would arrive now
+            EXPECT_EQ(view.receives - before, c.echoes) << c.implementation << " run " << round;
+            std::vector<uint32_t> slots(view.receivedSlots.begin() + before, view.receivedSlots.end());
+            std::sort(slots.begin(), slots.end());
+            for (int key = 0; key < c.echoes; ++key)
+                EXPECT_EQ(slots[static_cast<size_t>(key)], static_cast<uint32_t>(key)) << c.implementation;
+            for (size_t i = static_cast<size_t>(before); i < view.receivedRuns.size(); ++i)
+                EXPECT_EQ(view.receivedRuns[i], runs[round]) << c.implementation << " answer " << i;
+            EXPECT_EQ(view.sent, std::vector<uint8_t>(16, round == 0 ? 'A' : 'B')) << c.implementation;
+            engine.EndRun();
+            // An order after the end belongs to no run: the engine does not even ask the view.
+            const int asked = view.getData;
+            ASSERT_TRUE(engine.PostStart(0));
+            Pump(300, view, view.receives + 1);
+            EXPECT_EQ(view.getData, asked) << c.implementation << " run " << round;
+        }
+        EXPECT_NE(runs[0], runs[1]);
+        for (uint32_t run : view.verifiedRuns)
+            EXPECT_TRUE(run == runs[0] || run == runs[1]) << c.implementation;
+        engine.PostQuit();
+        EXPECT_TRUE(engine.WaitEnded(10000));
+    }
+}
+
+// A hundred echoes at once to a view that is slow with each answer (as one that repaints per answer
+// is): the engine empties the socket while the view works, so no answer is lost to a full buffer.
+TEST_F(IcmpEngine, AHundredEchoesAtOnceToASlowViewLoseNoAnswer) {
+    view.raw = true;
+    view.receiveCostMs = 3;
+    icmp::EngineParameters p;
+    p.view = view.Hwnd();
+    p.implementation = "Raw Sockets";
+    p.dataLength = 1400; // each datagram takes room in the socket's buffer
+    icmp::CICMPThread engine(p);
+    ASSERT_TRUE(engine.Start(THREAD_PRIORITY_NORMAL));
+    ASSERT_NE(engine.BeginRun(p), 0u);
+    constexpr int kEchoes = 100;
+    for (int key = 0; key < kEchoes; ++key)
+        ASSERT_TRUE(engine.PostStart(static_cast<uint32_t>(key)));
+    EXPECT_TRUE(PumpUntilReceived(view, kEchoes, 20000)) << view.receives << " of " << kEchoes;
+    std::vector<uint32_t> slots = view.receivedSlots;
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(std::unique(slots.begin(), slots.end()) - slots.begin(), kEchoes);
+    engine.PostQuit();
+    EXPECT_TRUE(engine.WaitEnded(10000));
+}

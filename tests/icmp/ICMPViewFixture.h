@@ -16,6 +16,7 @@ namespace viewtest {
 template <class View> class TestICMPView final : public View {
 public:
     using View::CurrentEngine;
+    using View::CurrentRun;
     using View::ReportList;
     using View::SpinValue;
     std::vector<std::string> Column(int c) { return ListColumn(ReportList(1), c); }

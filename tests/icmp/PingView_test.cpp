@@ -47,6 +47,54 @@ TEST_F(PingViewTest, RangeNormalViewShowsOneRowPerHost) {
     EXPECT_EQ(view->SummaryText().rfind("Out 6, in 6, loss 0%", 0), 0u) << view->SummaryText();
 }
 
+// The engine is the view's for its life: a second run uses the same one, and each run gets every
+// answer of its own; a run stopped halfway leaves nothing behind that the next run would count.
+TEST_F(PingViewTest, RunsOneAfterAnotherShareTheEngineAndLoseNoAnswer) {
+    struct Case {
+        const char* name;
+        const char* parameters;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"40 hosts, Tasks 10", "Address=127.0.0.1-127.0.0.40?Tasks=10", 40},
+        {"100 hosts, Tasks 100", "Address=127.0.1.1-127.0.1.100?Tasks=100", 100},
+        {"one host, 5 echoes", "Address=127.0.0.9?Packets=5", 5},
+    };
+    Open("Packets=1?Delay=0?Timeout=3?Resolve Hostnames=FALSE");
+    const icmp::CICMPThread* engine = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            view->ApplyCommandLine(c.parameters);
+            frame->Command(kGo);
+            ASSERT_TRUE(RunToEnd(20000)) << c.name;
+            if (!engine) engine = view->CurrentEngine();
+            EXPECT_EQ(view->CurrentEngine(), engine) << c.name << ", round " << round;
+            EXPECT_EQ(view->Column(3), std::vector<std::string>(c.rows, "Echo Reply")) << c.name;
+            EXPECT_EQ(view->Totals().sent, c.rows) << c.name;
+            EXPECT_EQ(view->Totals().received, c.rows) << c.name;
+        }
+    }
+}
+
+TEST_F(PingViewTest, AStopHalfwayThroughASweepEndsItAndTheNextRunIsWhole) {
+    Open("Address=127.0.2.1-127.0.2.254?Packets=1?Delay=0?Timeout=3?Tasks=2?Resolve Hostnames=FALSE");
+    frame->Command(kGo);
+    ASSERT_TRUE(PumpUntil([&] { return view->Totals().received >= 10; }, 15000));
+    frame->Command(kStop);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(IsWindowEnabled(frame->FieldWindow(2001)));
+    const size_t rows = view->ReportList(1)->RowCount();
+    EXPECT_LT(rows, 254u);
+    EXPECT_LE(view->Totals().received, view->Totals().sent);
+
+    view->ApplyCommandLine("Address=127.0.2.1-127.0.2.30?Tasks=10");
+    frame->Command(kGo);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(view->Column(3), std::vector<std::string>(30, "Echo Reply"));
+    EXPECT_EQ(view->Totals().sent, 30u);
+    EXPECT_EQ(view->Totals().received, 30u);
+}
+
 TEST_F(PingViewTest, MyselfPingsThisMachine) {
     Open("Address=myself?Packets=1?Timeout=2");
     frame->Command(kGo);
@@ -102,14 +150,19 @@ TEST_F(PingViewTest, ACopyOfAnAnswerDoesNotCount) {
     record.slot = 0;
     record.sequence = 0;
     record.elapsed = 3;
+    record.run = view->CurrentRun();
     EXPECT_TRUE(icmp::engine_msg::ReceiveMessage::Send(view->Hwnd(), *view->CurrentEngine(), &record));
     EXPECT_EQ(view->Totals().sent, 1u);
     EXPECT_EQ(view->Totals().received, 1u);
     EXPECT_EQ(view->Column(8), (std::vector<std::string>{"0%"}));
     EXPECT_EQ(view->Column(7), (std::vector<std::string>{"1/1"}));
 
-    // The same from an engine that is not the current one (an earlier run's) is refused outright.
+    // The same from a run that has ended (the engine outlives its runs) is refused outright.
     record.slot = 0;
+    record.run = view->CurrentRun() - 1;
+    EXPECT_FALSE(icmp::engine_msg::ReceiveMessage::Send(view->Hwnd(), *view->CurrentEngine(), &record));
+    // And so is one from an engine that is not the view's.
+    record.run = view->CurrentRun();
     const icmp::CICMPThread stranger(icmp::EngineParameters{});
     EXPECT_FALSE(icmp::engine_msg::ReceiveMessage::Send(view->Hwnd(), stranger, &record));
     EXPECT_EQ(view->Totals().received, 1u);
@@ -168,12 +221,15 @@ TEST_F(PingViewTest, ViewButtonArrowOffersTheModes) {
     };
     auto texts = [](const std::vector<viewtest::MenuItem>& items) {
         std::vector<std::string> out;
-        for (const auto& i : items) out.push_back(i.text + "=" + std::to_string(i.id));
+        for (const auto& i : items)
+            out.push_back(i.text + "=" + std::to_string(i.id));
         return out;
     };
-    EXPECT_EQ(texts(arrow()), (std::vector<std::string>{"&Normal Mode (checked)=33231", "&Advanced Mode=33232"}));
+    EXPECT_EQ(texts(arrow()),
+              (std::vector<std::string>{"&Normal Mode (checked)=33231", "&Advanced Mode=33232"}));
     frame->Command(kAdvanced);
-    EXPECT_EQ(texts(arrow()), (std::vector<std::string>{"&Normal Mode=33231", "&Advanced Mode (checked)=33232"}));
+    EXPECT_EQ(texts(arrow()),
+              (std::vector<std::string>{"&Normal Mode=33231", "&Advanced Mode (checked)=33232"}));
     frame->Command(kContinuous);
     frame->Command(kGo);
     ASSERT_TRUE(view->IsRunning());
