@@ -30,7 +30,9 @@ bool ParseNumber(std::string_view text, int& value) {
     return ec == std::errc() && ptr == end;
 }
 
-std::string CleanName(std::string_view name) {
+} // namespace
+
+std::string CleanBarName(std::string_view name) {
     std::string clean;
     for (char c : name)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean += c;
@@ -44,6 +46,8 @@ std::string CleanName(std::string_view name) {
     const std::string_view trimmed = platform::Trim(clean);
     return trimmed.empty() ? std::string("Toolbar") : std::string(trimmed);
 }
+
+namespace {
 
 const clientframe::ToolItem* CatalogueItem(const std::vector<clientframe::ToolItem>& catalogue, int id) {
     for (const clientframe::ToolItem& item : catalogue)
@@ -129,7 +133,8 @@ std::vector<BarLayout> LoadLayout(const platform::ISettings& settings, int kind)
         const std::string controls = settings.GetString(custom, CustomKey(defaultId, "Controls"), kMissing);
         const auto entries = controls == kMissing ? std::nullopt : ParseControls(controls);
         if (!entries) return DefaultLayout(kind);
-        BarLayout bar{id, CleanName(settings.GetString(custom, CustomKey(defaultId, "Name"), "")), true, {}};
+        BarLayout bar{
+            id, CleanBarName(settings.GetString(custom, CustomKey(defaultId, "Name"), "")), true, {}};
         for (BarEntry e : *entries) {
             if (e.id != 0) {
                 const clientframe::ToolItem* item = CatalogueItem(catalogue, e.id);
@@ -186,7 +191,7 @@ bool SaveLayout(platform::ISettings& settings, int kind, const std::vector<BarLa
             continue;
         }
         ok = settings.WriteInt(custom, CustomKey(id, "ID"), id) && ok;
-        ok = settings.WriteString(custom, CustomKey(id, "Name"), CleanName(it->name)) && ok;
+        ok = settings.WriteString(custom, CustomKey(id, "Name"), CleanBarName(it->name)) && ok;
         ok = settings.WriteString(custom, CustomKey(id, "Controls"), FormatControls(it->items)) && ok;
     }
     const int count = static_cast<int>(std::min<size_t>(bars.size(), kMaxBars));

@@ -84,6 +84,10 @@ bool DropItem(std::vector<BarLayout>& bars, size_t barIndex, size_t index, const
 // Takes the item off whatever bar has it; false when no bar has it.
 bool RemoveItem(std::vector<BarLayout>& bars, int id);
 
+// A bar name as it is kept: control characters out, at most 64 bytes (never half a character),
+// blanks around it trimmed; empty becomes "Toolbar".
+[[nodiscard]] std::string CleanBarName(std::string_view name);
+
 // Drops gaps at the start and end and doubled gaps.
 void TidyGaps(std::vector<BarEntry>& items);
 
