@@ -98,6 +98,13 @@ std::vector<uint8_t> WriteDragPayload(const DragPayload& payload) {
     return out;
 }
 
+bool AcceptsDrop(const DragPayload& payload, uint64_t thisFrame, int kind) {
+    if (payload.sourceFrame != thisFrame || payload.item.id == 0) return false;
+    for (const clientframe::ToolItem& item : clientframe::ToolbarCatalogue(kind))
+        if (item.id == payload.item.id) return static_cast<int>(item.type) == payload.item.type;
+    return false;
+}
+
 std::optional<DragPayload> ReadDragPayload(const std::vector<uint8_t>& bytes) {
     Reader in(bytes, 0);
     uint32_t low = 0, high = 0;

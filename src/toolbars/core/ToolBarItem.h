@@ -47,6 +47,9 @@ struct DragPayload {
     ToolBarButton item;
 };
 [[nodiscard]] std::vector<uint8_t> WriteDragPayload(const DragPayload& payload);
+// Whether a frame takes a dropped payload: only from itself, and only an item of its own kind's
+// catalogue of the same type (a record from elsewhere could name a control no view owns).
+[[nodiscard]] bool AcceptsDrop(const DragPayload& payload, uint64_t thisFrame, int kind);
 [[nodiscard]] std::optional<DragPayload> ReadDragPayload(const std::vector<uint8_t>& bytes);
 
 } // namespace toolbars

@@ -95,6 +95,28 @@ TEST(ToolBarItem, DragPayloadKeepsTheSourceFrame) {
     EXPECT_FALSE(toolbars::ReadDragPayload(cut));
 }
 
+TEST(ToolBarItem, DropsAreTakenOnlyFromTheSameFrameAndKind) {
+    constexpr uint64_t kFrame = 0x1000, kOther = 0x2000;
+    const toolbars::ToolBarButton go{"Client", 2, 0, 1, kGo, 0, 0, 0, 0, 0, 0};
+    const toolbars::ToolBarButton server{"Client", 3, 1, 1, clientframe::kServerField, 2012, 0, 150, 0, 0, 0};
+    struct Case {
+        const char* name;
+        toolbars::DragPayload payload;
+        int kind;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"own Go button", {kFrame, go}, kPing, true},
+        {"Go from another frame", {kOther, go}, kPing, false},
+        {"server field of WhoIs on Ping", {kFrame, server}, kPing, false},
+        {"server field on WhoIs", {kFrame, server}, clientframe::kWhoIs, true},
+        {"Go claiming to be a field", {kFrame, {"Client", 3, 0, 1, kGo, 0, 0, 150, 0, 0, 0}}, kPing, false},
+        {"unknown command", {kFrame, {"Client", 2, 0, 1, 12345, 0, 0, 0, 0, 0, 0}}, kPing, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toolbars::AcceptsDrop(c.payload, kFrame, c.kind), c.accepted) << c.name;
+}
+
 TEST(ToolBarItem, CatalogueFieldsGetTheirDerivedIds) {
     for (const clientframe::ToolItem& item : clientframe::ToolbarCatalogue(kPing)) {
         const toolbars::ToolBarButton b = toolbars::ItemFromCatalogue(item);
