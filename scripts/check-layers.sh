@@ -14,8 +14,9 @@ read -r -d '' layers <<'TABLE'
 platform:
 framework: platform
 clientframe/core: platform
-toolbars: clientframe/core framework platform
-clientframe: clientframe/core toolbars framework platform
+toolbars/core: clientframe/core platform
+toolbars: toolbars/core clientframe/core framework platform
+clientframe: clientframe/core toolbars toolbars/core framework platform
 icmp/core: clientframe/core platform
 query/core: clientframe/core platform
 portscanner/core: clientframe/core platform

@@ -120,9 +120,9 @@ void CSDIFrame::SetStatusText(std::string_view text) {
 }
 
 void CSDIFrame::CreateBars() {
-    // The kind's default bars: address fields, spin fields and buttons. Creating them again (after
-    // a transform) replaces the old kind's bars.
-    if (!m_bars.Create(Hwnd(), m_record.kind))
+    // The kind's bars as the user left them (else its default bars): address fields, spin fields
+    // and buttons. Creating them again (after a transform) replaces the old kind's bars.
+    if (!m_bars.Create(Hwnd(), m_record.kind, toolbars::LoadLayout(Settings(), m_record.kind)))
         VX_TRACE("CSDIFrame::CreateBars() (#%d: Internal Error)", __LINE__);
     m_buttonCommands = m_bars.ButtonCommands();
     m_shownButtonStates.clear();
@@ -146,6 +146,8 @@ bool CSDIFrame::HandlesFrameCommand(int id) {
     case ID_HELP_FINDER:
     case ID_CONTEXT_HELP:
     case ID_MAIL_MARK_READ:
+    case ID_TOOLBAR_CUSTOMIZE:
+    case ID_TOOLBAR_PLACEHOLDER:
         return true;
     default:
         return false;
@@ -157,6 +159,7 @@ CSDIView::CommandState CSDIFrame::CommandState(int id) const {
     // always there; anything else does nothing and so is disabled.
     if (m_view && m_view->HandlesCommand(id)) return m_view->GetCommandState(id);
     CSDIView::CommandState state;
+    if (BarCommandState(id, state)) return state;
     state.enabled = HandlesFrameCommand(id);
     return state;
 }
@@ -184,8 +187,12 @@ void CSDIFrame::UpdateCommandItems(HMENU popup) const {
         mii.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU;
         if (!GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &mii)) continue;
         if (mii.hSubMenu || (mii.fType & MFT_SEPARATOR) || mii.wID == 0) continue;
-        const bool enabled = CommandState(static_cast<int>(mii.wID)).enabled;
-        EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | (enabled ? MF_ENABLED : MF_GRAYED));
+        const CSDIView::CommandState state = CommandState(static_cast<int>(mii.wID));
+        EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | (state.enabled ? MF_ENABLED : MF_GRAYED));
+        CSDIView::CommandState barState;
+        if (BarCommandState(static_cast<int>(mii.wID), barState))
+            CheckMenuItem(popup, static_cast<UINT>(i),
+                          MF_BYPOSITION | (barState.checked ? MF_CHECKED : MF_UNCHECKED));
     }
 }
 
@@ -450,6 +457,8 @@ void CSDIFrame::Transform(int kind) {
         return;
     }
     SavePlacement();
+    SaveBars();
+    m_customize.reset(); // it showed the old kind's bars
     m_record.kind = kind;
     // The address the user had stays in the address bar across a transform; without a pending
     // command line the new view starts from it.
@@ -492,6 +501,7 @@ void CSDIFrame::OnCommand(int id) {
         SwitchToWindow(id);
         return;
     }
+    if (OnBarCommand(id)) return;
     switch (id) {
     case ID_FILE_CLOSE:
         PostMessageW(Hwnd(), WM_CLOSE, 0, 0);
@@ -536,6 +546,10 @@ void CSDIFrame::OnCommand(int id) {
 }
 
 void CSDIFrame::OnInitMenuPopup(HMENU popup) {
+    if (m_menu)
+        for (int i = 0; i < GetMenuItemCount(m_menu); ++i)
+            if (GetSubMenu(m_menu, i) == popup && MenuString(m_menu, static_cast<UINT>(i)) == L"&View")
+                RebuildToolbarsMenu(popup);
     // The general rule first (nothing enabled that nothing handles), then the view's own states.
     UpdateCommandItems(popup);
     if (m_view) m_view->UpdateMenuPopup(popup);
@@ -596,6 +610,11 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
     case WM_INITMENUPOPUP:
         OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
         return 0;
+    case WM_CONTEXTMENU:
+        if (OnBarContextMenu(reinterpret_cast<HWND>(wParam),
+                             POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
+        return Default(m, wParam, lParam);
     case WM_SETFOCUS:
         // Activation gives the frame the focus; the keys are meant for the view's output (the
         // Window List's arrows, Home and End), so the view passes it on to its pane.
@@ -615,6 +634,7 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
         return Default(m, wParam, lParam);
     case WM_CLOSE:
         SavePlacement();
+        SaveBars();
         DestroyWindow(Hwnd());
         return 0;
     case WM_DESTROY:
@@ -623,6 +643,7 @@ LRESULT CSDIFrame::WindowProc(UINT m, WPARAM wParam, LPARAM lParam) {
             // The view goes first: it reads the address bar's drop-down lists into its settings
             // as it is destroyed, and the bars must still be there for that.
             if (m_view) m_view->Destroy();
+            m_customize.reset();
             m_bars.Destroy();
             SetMenu(Hwnd(), nullptr); // the menu object is ours; the window must not destroy it too
         }

@@ -7,8 +7,10 @@
 #include "clientframe/ClientEnvironment.h"
 #include "clientframe/SDIView.h"
 #include "framework/Window.h"
+#include "toolbars/QZCustomizeDialog.h"
 #include "toolbars/QZFrameBars.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,7 +18,7 @@
 
 namespace clientframe {
 
-class CSDIFrame final : public fw::CWindow, public IViewHost {
+class CSDIFrame final : public fw::CWindow, public IViewHost, public toolbars::ICustomizeHost {
 public:
     // `environment` must outlive the frame.
     CSDIFrame(ClientIdentity identity, HWND mainWindow, const ClientEnvironment& environment);
@@ -76,6 +78,16 @@ public:
     void ClearHistory() override;
     void ShellOpen(std::string_view file, std::string_view parameters) override;
 
+    // What the customize dialog uses of its frame (SDIFrameBars.cpp).
+    [[nodiscard]] int BarKind() const override { return m_record.kind; }
+    [[nodiscard]] const std::vector<toolbars::BarLayout>& Bars() const override {
+        return m_bars.CurrentLayout();
+    }
+    void ApplyBars(const std::vector<toolbars::BarLayout>& bars) override { ApplyBarLayout(bars); }
+    void ResetAllBars() override;
+    // The customize dialog while it exists (tests look at it).
+    [[nodiscard]] toolbars::CQZCustomizeDialog* CustomizeDialog() const { return m_customize.get(); }
+
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -95,6 +107,14 @@ private:
     void PostToMain(UINT message, WPARAM wParam, LPARAM lParam, const char* what) const;
     void ToggleDropDown(bool first);
     void HookFieldContextMenus();
+    // The bars of the user (SDIFrameBars.cpp): the stored layout of the kind, the show, label and
+    // customize commands, the "&Toolbars" submenu and the bars' context menu.
+    void SaveBars() const;
+    void ApplyBarLayout(const std::vector<toolbars::BarLayout>& layout);
+    [[nodiscard]] bool BarCommandState(int id, CSDIView::CommandState& state) const;
+    bool OnBarCommand(int id);
+    void RebuildToolbarsMenu(HMENU viewPopup) const;
+    bool OnBarContextMenu(HWND window, POINT at);
     void ShowAddressMenu(HWND field, POINT at);
     static LRESULT CALLBACK FieldEditProc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR id,
                                           DWORD_PTR frame) noexcept;
@@ -109,6 +129,9 @@ private:
     std::vector<int> m_buttonCommands; // of m_bars, taken when they are made
     // The state last set on each of those buttons (none: set it at the next idle).
     std::vector<std::optional<CSDIView::CommandState>> m_shownButtonStates;
+    // Per bar (index bar id - 400): the field last right-clicked on it, whose label "&Label" toggles.
+    std::array<int, toolbars::kMaxBars> m_labelField{};
+    std::unique_ptr<toolbars::CQZCustomizeDialog> m_customize; // from the first Customize on
     std::unique_ptr<CSDIView> m_view;
     std::string m_pendingCommandLine;
     bool m_destroyed = false;

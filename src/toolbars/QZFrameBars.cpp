@@ -4,6 +4,8 @@
 
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
+#include "ToolbarResources.h"
+#include "resource.h"
 
 #include <algorithm>
 #include <array>
@@ -15,57 +17,60 @@ namespace {
 using clientframe::ToolItem;
 using clientframe::ToolItemType;
 
-constexpr int kLabelGap = 4;     // between a label and its field
-constexpr int kDropHeight = 200; // of a combo box's list when dropped
-constexpr int kSlotExtra = 2;    // a field's slot is its width plus this
+constexpr int kLabelGap = 4;                      // between a label and its field
+constexpr int kDropHeight = 200;                  // of a combo box's list when dropped
+constexpr int kSlotExtra = 2;                     // a field's slot is its width plus this
+constexpr int kHolderBarId = ID_BAR_STANDARD - 1; // no bar's id, never shown
+constexpr int kPlaceholderCommand = ID_TOOLBAR_PLACEHOLDER;
 
-enum class ImageSet { None, Standard, View };
-
-// How a button looks: an image of the system's sets where one fits the command, else its text.
-// The text is also the button's tooltip; a string resource of the command ("long\nshort") takes
-// precedence over it, so translated resources change the bars without touching this table.
+// How a button looks: its cell in the bar images (resources/icons/Toolbar.bmp, drawn by
+// scripts/make-toolbar-images.py in this order) and its short name, which is its tooltip. A string
+// resource of the command ("long\nshort") takes precedence over the name, so translated resources
+// change the bars without touching this table.
 struct ButtonFace {
     int command;
-    ImageSet set;
     int image;
     const char* text;
 };
 
 constexpr ButtonFace kFaces[] = {
-    {57603, ImageSet::Standard, STD_FILESAVE, "Save"},
-    {57607, ImageSet::Standard, STD_PRINT, "Print"},
-    {57609, ImageSet::Standard, STD_PRINTPRE, "Print Preview"},
-    {57605, ImageSet::None, 0, "Page Setup"},
-    {57635, ImageSet::Standard, STD_CUT, "Cut"},
-    {57634, ImageSet::Standard, STD_COPY, "Copy"},
-    {57637, ImageSet::Standard, STD_PASTE, "Paste"},
-    {33308, ImageSet::Standard, STD_FIND, "Find"},
-    {33309, ImageSet::None, 0, "Find Next"},
-    {33208, ImageSet::None, 0, "Refresh"},
-    {33338, ImageSet::Standard, STD_FILENEW, "Add Task"},
-    {33339, ImageSet::Standard, STD_DELETE, "Delete Task"},
-    {33230, ImageSet::View, VIEW_LARGEICONS, "View"},
-    {33217, ImageSet::View, VIEW_DETAILS, "Grid Lines"},
-    {33200, ImageSet::None, 0, "Go"},
-    {33201, ImageSet::None, 0, "Stop"},
-    {33220, ImageSet::None, 0, "History"},
-    {33305, ImageSet::None, 0, "Smart WhoIs"},
-    {33311, ImageSet::None, 0, "Domain Sweep"},
-    {33322, ImageSet::None, 0, "Synchronize"},
-    {33209, ImageSet::None, 0, "Switch"},
-    {33210, ImageSet::None, 0, "Close"},
-    {33202, ImageSet::Standard, STD_PROPERTIES, "Options"},
-    {33300, ImageSet::None, 0, "Font"},
-    {32969, ImageSet::View, VIEW_LIST, "Window List"},
-    {32968, ImageSet::None, 0, "Scheduler"},
-    {32950, ImageSet::Standard, STD_FILENEW, "New"},
-    {33000, ImageSet::None, 0, "Transform"},
-    {57667, ImageSet::Standard, STD_HELP, "Help Topics"},
-    {33203, ImageSet::None, 0, "About"},
-    {33373, ImageSet::None, 0, "Homepage"},
-    {33371, ImageSet::None, 0, "Feedback"},
-    {33372, ImageSet::None, 0, "Report a Problem"},
+    {57603, 0, "Save"},
+    {57607, 1, "Print"},
+    {57609, 2, "Print Preview"},
+    {57605, 3, "Page Setup"},
+    {57635, 4, "Cut"},
+    {57634, 5, "Copy"},
+    {57637, 6, "Paste"},
+    {33308, 7, "Find"},
+    {33309, 8, "Find Next"},
+    {33208, 9, "Refresh"},
+    {33338, 10, "Add Task"},
+    {33339, 11, "Delete Task"},
+    {33230, 12, "View"},
+    {33217, 13, "Grid Lines"},
+    {33200, 14, "Go"},
+    {33201, 15, "Stop"},
+    {33220, 16, "History"},
+    {33305, 17, "Smart WhoIs"},
+    {33311, 18, "Domain Sweep"},
+    {33322, 19, "Synchronize"},
+    {33209, 20, "Switch"},
+    {33210, 21, "Close"},
+    {33202, 22, "Options"},
+    {33300, 23, "Font"},
+    {32969, 24, "Window List"},
+    {32968, 25, "Scheduler"},
+    {32950, 26, "New"},
+    {33000, 27, "Transform"},
+    {57667, 28, "Help Topics"},
+    {33203, 29, "About"},
+    {33373, 30, "Homepage"},
+    {33371, 31, "Feedback"},
+    {33372, 32, "Report a Problem"},
+    {ID_TOOLBAR_PLACEHOLDER, 33, "Add buttons here ..."},
 };
+constexpr int kImageCount = 34;
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 const ButtonFace* FindFace(int command) {
     for (const ButtonFace& face : kFaces)
@@ -173,6 +178,40 @@ Flow FlowRows(const std::vector<FlowItem>& items, int indent, int width) {
 
 } // namespace
 
+HIMAGELIST CreateButtonImages() noexcept {
+    // Magenta is the background, so the toolbar draws the greyed state from the mask.
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, kImageCount, 0);
+    HBITMAP strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDB_TOOLBAR),
+                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (images && (!strip || ImageList_AddMasked(images, strip, kTransparent) < 0 ||
+                   ImageList_GetImageCount(images) != kImageCount)) {
+        ImageList_Destroy(images);
+        images = nullptr;
+    }
+    if (strip) DeleteObject(strip);
+    return images;
+}
+
+int ButtonImage(int command) noexcept {
+    const ButtonFace* face = FindFace(command);
+    return face ? face->image : -1;
+}
+
+std::string ItemText(int kind, int id) {
+    if (const clientframe::ClientKind* k = clientframe::FindClientKind(kind)) {
+        for (const clientframe::AddressField& f : k->addressFields)
+            if (f.controlId == id) return std::string(f.tip);
+        for (const clientframe::SpinField& f : k->spinFields)
+            if (f.editId == id) return std::string(f.tip);
+    }
+    wchar_t buffer[256] = {};
+    if (id > 0 && id <= 0xFFFF &&
+        LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), buffer, 256) > 0)
+        return fw::ToUtf8(buffer);
+    const ButtonFace* face = FindFace(id);
+    return face ? std::string(face->text) + "\n" + face->text : std::to_string(id);
+}
+
 fw::CStatusBar CreateFrameStatusBar(HWND frame) noexcept {
     fw::CStatusBar status = fw::CStatusBar::Create(frame, kStatusBarId);
     if (status) {
@@ -184,22 +223,62 @@ fw::CStatusBar CreateFrameStatusBar(HWND frame) noexcept {
 }
 
 bool CQZFrameBars::Create(HWND parent, int kind) {
+    return Create(parent, kind, DefaultLayout(kind));
+}
+
+bool CQZFrameBars::Create(HWND parent, int kind, const std::vector<BarLayout>& layout) {
     Destroy();
     if (!parent || !clientframe::FindClientKind(kind)) return false;
     m_parent = parent;
     m_kind = kind;
-    for (const clientframe::DefaultBar& bar : clientframe::DefaultBars(kind)) {
-        if (!CreateBar(bar.id, bar.items)) {
-            Destroy();
-            return false;
-        }
-        // The bar's name is its window text, as a floating bar would show it.
-        SetWindowTextW(m_bars.back().bar.Hwnd(), fw::ToWide(bar.name).c_str());
+    m_layout = layout;
+    if (!m_images) m_images = CreateButtonImages(); // without it the buttons show their names
+    if (!Build({})) {
+        Destroy();
+        return false;
     }
     return true;
 }
 
-bool CQZFrameBars::CreateBar(int barId, const std::vector<int>& items) {
+bool CQZFrameBars::SetLayout(const std::vector<BarLayout>& layout) {
+    if (!m_parent) return false;
+    const std::vector<FieldState> states = TakeFieldStates();
+    DestroyWindows();
+    m_layout = layout;
+    if (!Build(states)) {
+        DestroyWindows();
+        return false;
+    }
+    return true;
+}
+
+bool CQZFrameBars::Build(const std::vector<FieldState>& states) {
+    for (const BarLayout& bar : m_layout) {
+        if (!CreateBar(bar)) return false;
+        // The bar's name is its window text, as a floating bar would show it.
+        SetWindowTextW(m_bars.back().bar.Hwnd(), fw::ToWide(bar.name).c_str());
+        if (!bar.visible) ShowWindow(m_bars.back().bar.Hwnd(), SW_HIDE);
+    }
+    // Every field of the kind exists; those no bar holds wait on the holder, which forwards their
+    // notifications to the frame like any bar but is never shown.
+    for (const ToolItem& item : clientframe::ToolbarCatalogue(m_kind)) {
+        if (item.type == ToolItemType::Button || FindField(item.id)) continue;
+        if (!m_holder) {
+            fw::CToolBar holder = fw::CToolBar::Create(m_parent, kHolderBarId);
+            if (!holder) return false;
+            ShowWindow(holder.Hwnd(), SW_HIDE);
+            m_holder = holder.Hwnd();
+        }
+        if (!CreateField(fw::CToolBar(m_holder), 0, item.id, false)) return false;
+        ShowWindow(m_fields.back().control, SW_HIDE);
+        if (m_fields.back().upDown) ShowWindow(m_fields.back().upDown, SW_HIDE);
+    }
+    GiveFieldStates(states);
+    return true;
+}
+
+bool CQZFrameBars::CreateBar(const BarLayout& layout) {
+    const int barId = layout.id;
     fw::CToolBar bar = fw::CToolBar::Create(m_parent, barId);
     if (!bar) return false;
     m_bars.push_back({barId, bar});
@@ -207,32 +286,45 @@ bool CQZFrameBars::CreateBar(int barId, const std::vector<int>& items) {
     const std::vector<ToolItem> catalogue = clientframe::ToolbarCatalogue(m_kind);
     // The fields first: the tallest of them decides the height of the bar's row.
     int fieldHeight = 0;
-    for (int id : items) {
-        const ToolItem* item = id ? FindItem(catalogue, id) : nullptr;
+    for (const BarEntry& entry : layout.items) {
+        const ToolItem* item = entry.id ? FindItem(catalogue, entry.id) : nullptr;
         if (!item || item->type == ToolItemType::Button) continue;
-        if (!CreateField(bar, barId, id)) return false;
-        fieldHeight = std::max(fieldHeight, m_fields.back().height);
+        if (!CreateField(bar, barId, entry.id, entry.label)) return false;
+        Field& field = m_fields.back();
+        if (entry.width > 0 && !field.spin) {
+            field.width = entry.width;
+            SetWindowPos(field.control, nullptr, 0, 0, field.width, kDropHeight,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        } else if (entry.width > 0) {
+            field.width = entry.width;
+        }
+        fieldHeight = std::max(fieldHeight, field.height);
     }
 
-    const int standardImages = bar.AddSystemImages(fw::CToolBar::SystemImages::Standard);
-    const int viewImages = bar.AddSystemImages(fw::CToolBar::SystemImages::View);
-    for (int id : items) {
+    if (m_images) bar.Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images));
+    if (layout.items.empty()) {
+        // An empty bar keeps a button to be found by (and dropped on).
+        fw::CToolBar::Button button;
+        button.command = kPlaceholderCommand;
+        button.image = m_images ? FindFace(kPlaceholderCommand)->image : I_IMAGENONE;
+        button.text = "Add buttons here ...";
+        if (!bar.AddButton(button)) return false;
+    }
+    for (const BarEntry& entry : layout.items) {
+        const int id = entry.id;
         if (id == 0) {
             if (!bar.AddSeparator()) return false;
             continue;
         }
         const ToolItem* item = FindItem(catalogue, id);
-        if (!item) continue; // the default bars name only catalogue items
+        if (!item) continue; // layouts are checked against the catalogue when read
         if (item->type != ToolItemType::Button) {
             const Field* field = FindField(id);
             if (!field || !bar.AddPlaceholder(id, SlotWidth(field->labelWidth, field->width))) return false;
             continue;
         }
         const ButtonFace* face = FindFace(id);
-        int image = I_IMAGENONE;
-        if (face && face->set == ImageSet::Standard && standardImages >= 0)
-            image = standardImages + face->image;
-        if (face && face->set == ImageSet::View && viewImages >= 0) image = viewImages + face->image;
+        const int image = face && m_images ? face->image : I_IMAGENONE;
         const std::string text = ButtonText(id, face);
         fw::CToolBar::Button button;
         button.command = id;
@@ -247,7 +339,55 @@ bool CQZFrameBars::CreateBar(int barId, const std::vector<int>& items) {
     return true;
 }
 
-bool CQZFrameBars::CreateField(const fw::CToolBar& bar, int barId, int controlId) {
+std::vector<CQZFrameBars::FieldState> CQZFrameBars::TakeFieldStates() const {
+    std::vector<FieldState> states;
+    for (const Field& field : m_fields) {
+        if (!IsWindow(field.control)) continue;
+        FieldState state;
+        state.controlId = field.controlId;
+        state.enabled = IsWindowEnabled(field.control) != FALSE;
+        const int length = GetWindowTextLengthW(field.control);
+        state.text.assign(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+        state.text.resize(static_cast<size_t>(GetWindowTextW(field.control, state.text.data(), length + 1)));
+        if (!field.spin) {
+            const LRESULT count = SendMessageW(field.control, CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                const LRESULT len = SendMessageW(field.control, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+                if (len < 0) continue;
+                std::wstring item(static_cast<size_t>(len) + 1, L'\0');
+                SendMessageW(field.control, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                             reinterpret_cast<LPARAM>(item.data()));
+                item.resize(static_cast<size_t>(len));
+                state.items.push_back(std::move(item));
+            }
+            state.selection = static_cast<int>(SendMessageW(field.control, CB_GETCURSEL, 0, 0));
+        }
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+void CQZFrameBars::GiveFieldStates(const std::vector<FieldState>& states) const {
+    for (const FieldState& state : states) {
+        const Field* field = FindField(state.controlId);
+        if (!field) continue;
+        if (!field->spin) {
+            SendMessageW(field->control, CB_RESETCONTENT, 0, 0);
+            for (const std::wstring& item : state.items)
+                SendMessageW(field->control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            const bool dropList = (GetWindowLongPtrW(field->control, GWL_STYLE) & 3) == CBS_DROPDOWNLIST;
+            if (dropList || state.selection >= 0)
+                SendMessageW(field->control, CB_SETCURSEL, static_cast<WPARAM>(state.selection), 0);
+            if (!dropList) SetWindowTextW(field->control, state.text.c_str());
+        } else {
+            SetWindowTextW(field->control, state.text.c_str());
+        }
+        EnableWindow(field->control, state.enabled ? TRUE : FALSE);
+        if (field->upDown) EnableWindow(field->upDown, state.enabled ? TRUE : FALSE);
+    }
+}
+
+bool CQZFrameBars::CreateField(const fw::CToolBar& bar, int barId, int controlId, bool withLabel) {
     const clientframe::ClientKind* kind = clientframe::FindClientKind(m_kind);
     if (!kind) return false;
     HWND parent = bar.Hwnd();
@@ -258,13 +398,14 @@ bool CQZFrameBars::CreateField(const fw::CToolBar& bar, int barId, int controlId
 
     for (const clientframe::AddressField& address : kind->addressFields) {
         if (address.controlId != controlId) continue;
-        fw::CLabel label = fw::CLabel::Create(parent, controlId + 1, address.label);
+        fw::CLabel label =
+            withLabel ? fw::CLabel::Create(parent, controlId + 1, address.label) : fw::CLabel();
         const auto type = address.dropList ? fw::CComboBox::Kind::List : fw::CComboBox::Kind::Editable;
         fw::CComboBox combo =
             fw::CComboBox::Create(parent, controlId, type, clientframe::kComboWidth, kDropHeight);
-        if (!label || !combo) return false;
+        if ((withLabel && !label) || !combo) return false;
         field.label = label.Hwnd();
-        field.labelWidth = fw::MeasureText(font, address.label).cx;
+        field.labelWidth = withLabel ? fw::MeasureText(font, address.label).cx : 0;
         field.control = combo.Hwnd();
         field.width = clientframe::kComboWidth;
         const RECT closed = combo.RectIn(); // a combo box's window is its closed part
@@ -279,17 +420,17 @@ bool CQZFrameBars::CreateField(const fw::CToolBar& bar, int barId, int controlId
 
     for (const clientframe::SpinField& spin : kind->spinFields) {
         if (spin.editId != controlId) continue;
-        fw::CLabel label = fw::CLabel::Create(parent, controlId + 1, spin.label);
+        fw::CLabel label = withLabel ? fw::CLabel::Create(parent, controlId + 1, spin.label) : fw::CLabel();
         const int height = fw::MeasureText(font, {}).cy + 8; // text, margins and border
         fw::CEdit edit = fw::CEdit::Create(parent, controlId, clientframe::kEditWidth, height);
         // Created right after its edit, so that the up-down takes the edit as its buddy.
         fw::CUpDown upDown = edit ? fw::CUpDown::Create(parent, spin.UpDownId()) : fw::CUpDown();
-        if (!label || !edit || !upDown) return false;
+        if ((withLabel && !label) || !edit || !upDown) return false;
         const clientframe::ParameterLimits limits = spin.Limits();
         upDown.SetRange(limits.min, limits.max);
         field.spin = true;
         field.label = label.Hwnd();
-        field.labelWidth = fw::MeasureText(font, spin.label).cx;
+        field.labelWidth = withLabel ? fw::MeasureText(font, spin.label).cx : 0;
         field.control = edit.Hwnd();
         field.upDown = upDown.Hwnd();
         field.width = clientframe::kEditWidth;
@@ -303,14 +444,23 @@ bool CQZFrameBars::CreateField(const fw::CToolBar& bar, int barId, int controlId
     return false;
 }
 
-void CQZFrameBars::Destroy() noexcept {
+void CQZFrameBars::DestroyWindows() noexcept {
     for (const Bar& bar : m_bars) {
         HWND hwnd = bar.bar.Hwnd();
         // The frame may have gone first and taken its children with it.
         if (IsWindow(hwnd) && GetParent(hwnd) == m_parent) DestroyWindow(hwnd);
     }
+    if (m_holder && IsWindow(m_holder) && GetParent(m_holder) == m_parent) DestroyWindow(m_holder);
+    m_holder = nullptr;
     m_bars.clear();
     m_fields.clear();
+}
+
+void CQZFrameBars::Destroy() noexcept {
+    DestroyWindows();
+    if (m_images) ImageList_Destroy(m_images);
+    m_images = nullptr;
+    m_layout.clear();
     m_parent = nullptr;
     m_kind = 0;
 }
@@ -319,6 +469,7 @@ int CQZFrameBars::Layout(int clientWidth) {
     const int width = std::max(clientWidth, 0);
     int y = 0;
     for (const Bar& bar : m_bars) {
+        if (!IsBarVisible(bar.id)) continue;
         WrapItems(bar.bar, width);
         const int height = bar.bar.NeededHeight();
         bar.bar.Place(0, y, width, height);
@@ -458,6 +609,55 @@ void CQZFrameBars::SetButtonState(int command, bool enabled, bool checked) const
         if (bar.bar.IsButtonEnabled(command) != enabled) bar.bar.EnableButton(command, enabled);
         if (bar.bar.IsButtonChecked(command) != checked) bar.bar.CheckButton(command, checked);
     }
+}
+
+bool CQZFrameBars::SetBarVisible(int barId, bool visible) {
+    for (BarLayout& layout : m_layout) {
+        if (layout.id != barId) continue;
+        layout.visible = visible;
+        if (HWND bar = BarWindow(barId)) ShowWindow(bar, visible ? SW_SHOWNA : SW_HIDE);
+        return true;
+    }
+    return false;
+}
+
+bool CQZFrameBars::IsBarVisible(int barId) const noexcept {
+    for (const BarLayout& layout : m_layout)
+        if (layout.id == barId) return layout.visible;
+    return false;
+}
+
+std::string CQZFrameBars::BarName(int barId) const {
+    for (const BarLayout& layout : m_layout)
+        if (layout.id == barId) return layout.name;
+    return {};
+}
+
+int CQZFrameBars::FieldAt(int barId, POINT screen) const {
+    HWND barWindow = BarWindow(barId);
+    if (!barWindow) return 0;
+    const fw::CToolBar bar(barWindow);
+    POINT pt = screen;
+    ScreenToClient(barWindow, &pt);
+    for (const Field& field : m_fields) {
+        if (field.barId != barId) continue;
+        const int index = bar.CommandToIndex(field.controlId);
+        if (index < 0) continue;
+        const RECT slot = bar.ItemRect(index);
+        if (PtInRect(&slot, pt)) return field.controlId;
+    }
+    return 0;
+}
+
+int CQZFrameBars::BarOf(HWND window) const noexcept {
+    for (const Bar& bar : m_bars)
+        if (window && (window == bar.bar.Hwnd() || IsChild(bar.bar.Hwnd(), window))) return bar.id;
+    return 0;
+}
+
+bool CQZFrameBars::FieldLabelShown(int controlId) const noexcept {
+    const Field* field = FindField(controlId);
+    return field && field->label != nullptr;
 }
 
 } // namespace toolbars

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "framework/Controls.h"
+#include "toolbars/core/ToolbarLayout.h"
 
 #include <string>
 #include <vector>
@@ -24,6 +25,14 @@ inline constexpr int kStatusBarId = 0xE801;
 // Reposition() from its WM_SIZE and gives the view what is left between the bars and the status bar.
 [[nodiscard]] fw::CStatusBar CreateFrameStatusBar(HWND frame) noexcept;
 
+// The buttons' images as one masked image list (the caller destroys it); null when the bitmap
+// cannot be loaded. The image of a command in it, -1 for a command without one.
+[[nodiscard]] HIMAGELIST CreateButtonImages() noexcept;
+[[nodiscard]] int ButtonImage(int command) noexcept;
+// A catalogue item's text ("long\nshort"): a command's string resource, a field's tip, else a
+// name of the program's own.
+[[nodiscard]] std::string ItemText(int kind, int id);
+
 class CQZFrameBars {
 public:
     CQZFrameBars() = default;
@@ -35,6 +44,26 @@ public:
     // (a transform to another kind). False for an unknown kind or when a window cannot be created;
     // then no bar is left.
     bool Create(HWND parent, int kind);
+    // The same with the bars of `layout` (as read by LoadLayout). Every field of the kind exists
+    // whether a bar holds it or not: one on no bar waits, hidden, on a bar that is never shown, so
+    // the view reads and writes it as always (an "Address=" still reaches a host field the user
+    // took off the bars).
+    bool Create(HWND parent, int kind, const std::vector<BarLayout>& layout);
+    // Rebuilds the bars from `layout`; the fields keep their text, their lists, their selection and
+    // whether they are enabled. False (and the old bars are gone) when a window cannot be created.
+    bool SetLayout(const std::vector<BarLayout>& layout);
+    [[nodiscard]] const std::vector<BarLayout>& CurrentLayout() const noexcept { return m_layout; }
+
+    // Shows or hides a bar (a hidden bar takes no room); false for an unknown bar.
+    bool SetBarVisible(int barId, bool visible);
+    [[nodiscard]] bool IsBarVisible(int barId) const noexcept;
+    [[nodiscard]] std::string BarName(int barId) const;
+    // The field whose slot on bar `barId` holds the screen point, 0 for none.
+    [[nodiscard]] int FieldAt(int barId, POINT screen) const;
+    // The bar a window is or belongs to (a bar, a field on it, a label); 0 for none.
+    [[nodiscard]] int BarOf(HWND window) const noexcept;
+    // Whether the field shows its label on its bar.
+    [[nodiscard]] bool FieldLabelShown(int controlId) const noexcept;
     // Destroys the bars and their fields. Safe when there are none or the frame is already gone.
     void Destroy() noexcept;
 
@@ -76,7 +105,7 @@ private:
     };
     struct Field {
         int controlId = 0;
-        int barId = 0;
+        int barId = 0; // 0: on the holder
         bool spin = false;
         int width = 0;      // of the control, from the table (the up-down sits inside it)
         int labelWidth = 0; // 0 without a label
@@ -87,8 +116,21 @@ private:
         std::string tip;
     };
 
-    bool CreateBar(int barId, const std::vector<int>& items);
-    bool CreateField(const fw::CToolBar& bar, int barId, int controlId);
+    // What a field holds, taken before a rebuild and given back after it.
+    struct FieldState {
+        int controlId = 0;
+        std::wstring text;
+        std::vector<std::wstring> items;
+        int selection = -1;
+        bool enabled = true;
+    };
+
+    bool Build(const std::vector<FieldState>& states);
+    bool CreateBar(const BarLayout& layout);
+    bool CreateField(const fw::CToolBar& bar, int barId, int controlId, bool label);
+    [[nodiscard]] std::vector<FieldState> TakeFieldStates() const;
+    void GiveFieldStates(const std::vector<FieldState>& states) const;
+    void DestroyWindows() noexcept;
     static void WrapItems(const fw::CToolBar& bar, int width);
     void PlaceFields(const Bar& bar) const;
     [[nodiscard]] const Field* FindField(int controlId) const noexcept;
@@ -97,6 +139,9 @@ private:
     int m_kind = 0;
     std::vector<Bar> m_bars;
     std::vector<Field> m_fields;
+    std::vector<BarLayout> m_layout;
+    HIMAGELIST m_images = nullptr; // the buttons' images, shared by the bars
+    HWND m_holder = nullptr;       // the never-shown bar of the fields no bar holds
 };
 
 } // namespace toolbars

@@ -17,7 +17,10 @@ namespace {
 
 // Commands that exist in the menus but have no handler yet; they must stay greyed.
 const std::set<int> kNotBuilt = {
-    ID_FILE_PAGE_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_VIEW_STATUS_BAR, ID_TOOLBAR_CUSTOMIZE,
+    ID_FILE_PAGE_SETUP,
+    ID_FILE_PRINT,
+    ID_FILE_PRINT_PREVIEW,
+    ID_VIEW_STATUS_BAR,
 };
 
 // The same for one kind: its own commands that are not built yet.
