@@ -122,6 +122,14 @@ void CICMPView::ShowSummary() {
     if (m_summary) SetWindowTextW(m_summary, fw::ToWide(SummaryText()).c_str());
 }
 
+std::vector<std::string> CICMPView::PrintBodyLines() {
+    std::vector<std::string> lines = HeaderParameterLines();
+    lines.emplace_back();
+    for (const RowCells& row : RowsOfList())
+        lines.push_back(SavedRowLine(row, ResultsFormat::Text, m_options.mode));
+    return lines;
+}
+
 std::vector<RowCells> CICMPView::RowsOfList() {
     std::vector<RowCells> rows;
     clientframe::CReportList* list = ReportList(1);

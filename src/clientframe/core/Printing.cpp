@@ -192,3 +192,55 @@ std::optional<std::string> PrinterFontAsViewFont(std::string_view printerFont) {
 }
 
 } // namespace clientframe
+
+namespace clientframe {
+
+bool DrawPage(IPrintTarget& target, const PageLayout& layout, const PageTexts& texts, const PrintPage& page) {
+    if (!target.Text(layout.left, layout.headerY, texts.header, TextAlign::Left)) return false;
+    if (!target.Text(layout.right, layout.headerY, texts.version, TextAlign::Right)) return false;
+    int y = layout.bodyTop;
+    for (const std::string& line : page.lines) {
+        if (!line.empty() && !target.Text(layout.left, y, line, TextAlign::Left)) return false;
+        y += layout.lineHeight;
+    }
+    return target.Text((layout.left + layout.right) / 2, layout.footerY, PageFooterText(page.number),
+                       TextAlign::Centre);
+}
+
+PrintResult RunPrintJob(IPrintTarget& target, std::string_view title, const PageLayout& layout,
+                        const PageTexts& texts, const std::vector<PrintPage>& pages,
+                        const std::function<bool()>& cancelled,
+                        const std::function<void(int, int)>& progress) {
+    PrintResult result;
+    auto fail = [&](const char* step, int page) {
+        target.Abort();
+        result.outcome = PrintOutcome::Failed;
+        result.error =
+            page > 0
+                ? platform::Format("The printer failed at %s of page %d; the job was stopped.", step, page)
+                : platform::Format("The printer failed at %s; nothing was printed.", step);
+        return result;
+    };
+    if (!target.OpenDocument(title)) {
+        result.outcome = PrintOutcome::Failed;
+        result.error = "The printer did not accept the job; nothing was printed.";
+        return result;
+    }
+    const int total = static_cast<int>(pages.size());
+    for (const PrintPage& page : pages) {
+        if (cancelled && cancelled()) {
+            target.Abort();
+            result.outcome = PrintOutcome::Cancelled;
+            return result;
+        }
+        if (progress) progress(page.number, total);
+        if (!target.OpenPage()) return fail("the start", page.number);
+        if (!DrawPage(target, layout, texts, page)) return fail("a line", page.number);
+        if (!target.ClosePage()) return fail("the end", page.number);
+        ++result.pagesPrinted;
+    }
+    if (!target.CloseDocument()) return fail("the end of the document", 0);
+    return result;
+}
+
+} // namespace clientframe

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,5 +103,49 @@ struct PrintPage {
 // Reads the `Printer Font` setting (the view font's fields separated by "," instead of ";") into
 // the view font's form "%ld;...;face", so one parser reads both. Nothing when it cannot be read.
 [[nodiscard]] std::optional<std::string> PrinterFontAsViewFont(std::string_view printerFont);
+
+} // namespace clientframe
+
+namespace clientframe {
+
+// Where pages are drawn: a printer's device context, a preview's window or a test's recorder.
+// Each call says whether it worked; `Text` places a line with its top at `y` and, by `align`, its
+// left edge, right edge or centre at `x`.
+enum class TextAlign { Left, Right, Centre };
+class IPrintTarget {
+public:
+    virtual ~IPrintTarget() = default;
+    virtual bool OpenDocument(std::string_view title) = 0;
+    virtual bool OpenPage() = 0;
+    virtual bool Text(int x, int y, std::string_view text, TextAlign align) = 0;
+    virtual bool ClosePage() = 0;
+    virtual bool CloseDocument() = 0;
+    // Drops a started job (cancel or failure); nothing of it is printed.
+    virtual void Abort() = 0;
+};
+
+// What every page carries besides its lines.
+struct PageTexts {
+    std::string header;  // PageHeaderText: left, at the left margin
+    std::string version; // PageVersionText: right, ending at the right margin
+};
+
+// Draws one page's texts and lines (not opening or closing it). False when the target failed.
+bool DrawPage(IPrintTarget& target, const PageLayout& layout, const PageTexts& texts, const PrintPage& page);
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Printed;
+    int pagesPrinted = 0;
+    std::string error; // for Failed: what failed and on which page
+};
+
+// Spools `pages` as one document. `cancelled` is asked before each page; `progress(page, pages)`
+// is told as each page starts. A target that fails stops the job at once: the document is
+// aborted (never left open on the printer) and the result says which page failed.
+[[nodiscard]] PrintResult RunPrintJob(IPrintTarget& target, std::string_view title, const PageLayout& layout,
+                                      const PageTexts& texts, const std::vector<PrintPage>& pages,
+                                      const std::function<bool()>& cancelled,
+                                      const std::function<void(int, int)>& progress);
 
 } // namespace clientframe

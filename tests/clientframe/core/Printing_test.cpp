@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -224,6 +226,135 @@ TEST(PrinterFont, CommaFieldsReadAsTheViewFontsForm) {
     EXPECT_EQ(clientframe::PrinterFontAsViewFont("0,-11,0,0,0,400,0,0,0,0,3,2,1,34,A,B"),
               "0;-11;0;0;0;400;0;0;0;0;3;2;1;34;A,B");
     EXPECT_FALSE(clientframe::PrinterFontAsViewFont("0,-11,0"));
+}
+
+} // namespace
+
+namespace {
+
+using clientframe::PrintOutcome;
+using clientframe::TextAlign;
+
+// Records every call; fails the chosen call (by name, counted from 1) and every later one.
+class RecordingTarget final : public clientframe::IPrintTarget {
+public:
+    std::string failCall; // "StartDoc", "StartPage", "Text", "EndPage", "EndDoc" or empty
+    int failAt = 1;
+    std::vector<std::string> calls;
+    struct Placed {
+        int x, y;
+        std::string text;
+        TextAlign align;
+    };
+    std::vector<Placed> texts;
+
+    bool OpenDocument(std::string_view) override { return Call("StartDoc"); }
+    bool OpenPage() override { return Call("StartPage"); }
+    bool Text(int x, int y, std::string_view text, TextAlign align) override {
+        texts.push_back({x, y, std::string(text), align});
+        return Call("Text");
+    }
+    bool ClosePage() override { return Call("EndPage"); }
+    bool CloseDocument() override { return Call("EndDoc"); }
+    void Abort() override { calls.push_back("Abort"); }
+
+    [[nodiscard]] int Count(const std::string& name) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+    }
+
+private:
+    bool Call(const std::string& name) {
+        calls.push_back(name);
+        return !(name == failCall && Count(name) >= failAt);
+    }
+};
+
+clientframe::PageLayout SmallLayout() {
+    clientframe::PageLayout l;
+    l.left = 100;
+    l.right = 900;
+    l.bodyTop = 300;
+    l.lineHeight = 50;
+    l.linesPerPage = 3;
+    l.bodyBottom = 450;
+    l.headerY = 150;
+    l.footerY = 550;
+    return l;
+}
+
+TEST(RunPrintJob, EachPageCarriesHeaderVersionLinesAndNumber) {
+    RecordingTarget target;
+    const auto pages = *clientframe::Paginate({"Server: s"}, Numbered(3), 3);
+    std::vector<std::pair<int, int>> progress;
+    auto r =
+        clientframe::RunPrintJob(target, "Ping", SmallLayout(), {"When: Ping", "Vantorix Version 1"}, pages,
+                                 {}, [&](int page, int total) { progress.emplace_back(page, total); });
+    EXPECT_EQ(r.outcome, PrintOutcome::Printed);
+    EXPECT_EQ(r.pagesPrinted, 2);
+    EXPECT_EQ(target.Count("StartPage"), 2);
+    EXPECT_EQ(target.Count("EndDoc"), 1);
+    EXPECT_EQ(target.Count("Abort"), 0);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+    // Page 2: header left at the left margin, version right at the right margin, the every-page
+    // line then the third row, "Page 2" centred below the body.
+    const std::vector<std::tuple<int, int, std::string, TextAlign>> page2{
+        {100, 150, "When: Ping", TextAlign::Left}, {900, 150, "Vantorix Version 1", TextAlign::Right},
+        {100, 300, "Server: s", TextAlign::Left},  {100, 350, "row 3", TextAlign::Left},
+        {500, 550, "Page 2", TextAlign::Centre},
+    };
+    ASSERT_GE(target.texts.size(), page2.size());
+    for (size_t i = 0; i < page2.size(); ++i) {
+        const auto& got = target.texts[target.texts.size() - page2.size() + i];
+        const auto& [x, y, text, align] = page2[i];
+        EXPECT_EQ(got.text, text);
+        EXPECT_EQ(got.x, x) << text;
+        EXPECT_EQ(got.y, y) << text;
+        EXPECT_EQ(got.align, align) << text;
+    }
+}
+
+TEST(RunPrintJob, APrinterFailingMidJobStopsAbortsAndSaysWhere) {
+    const struct {
+        const char* call;
+        int at;
+        int printed;
+        const char* says;
+    } cases[] = {
+        {"StartDoc", 1, 0, "did not accept"},
+        {"StartPage", 2, 1, "page 2"},
+        {"Text", 7, 1, "page 2"},
+        {"EndPage", 1, 0, "page 1"},
+        {"EndPage", 3, 2, "page 3"},
+        {"EndDoc", 1, 3, "end of the document"},
+    };
+    const auto pages = *clientframe::Paginate({}, Numbered(9), 3);
+    for (const auto& c : cases) {
+        RecordingTarget target;
+        target.failCall = c.call;
+        target.failAt = c.at;
+        auto r = clientframe::RunPrintJob(target, "t", SmallLayout(), {"h", "v"}, pages, {}, {});
+        const std::string name = std::string(c.call) + " #" + std::to_string(c.at);
+        EXPECT_EQ(r.outcome, PrintOutcome::Failed) << name;
+        EXPECT_EQ(r.pagesPrinted, c.printed) << name;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << name << ": " << r.error;
+        // Stopped at once: nothing after the failed call but the abort of a started document.
+        const bool started = std::string(c.call) != "StartDoc";
+        EXPECT_EQ(target.calls.back(), started ? "Abort" : "StartDoc") << name;
+        EXPECT_EQ(target.Count("Abort"), started ? 1 : 0) << name;
+    }
+}
+
+TEST(RunPrintJob, CancelStopsBeforeTheNextPageAndAborts) {
+    RecordingTarget target;
+    const auto pages = *clientframe::Paginate({}, Numbered(9), 3);
+    int asked = 0;
+    auto r = clientframe::RunPrintJob(target, "t", SmallLayout(), {"h", "v"}, pages,
+                                      [&] { return ++asked > 1; }, {});
+    EXPECT_EQ(r.outcome, PrintOutcome::Cancelled);
+    EXPECT_EQ(r.pagesPrinted, 1);
+    EXPECT_EQ(target.Count("StartPage"), 1);
+    EXPECT_EQ(target.Count("EndDoc"), 0);
+    EXPECT_EQ(target.calls.back(), "Abort");
 }
 
 } // namespace
