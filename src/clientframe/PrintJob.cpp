@@ -30,14 +30,14 @@ LOGFONTW LogFontOf(const ViewFont& font) {
     return lf;
 }
 
-bool PreparePrint(HDC dc, std::string_view printerFont, const PrintMargins& margins,
+bool PreparePrint(HDC dc, const PrinterPage& page, std::string_view printerFont, const PrintMargins& margins,
                   std::string_view kindName, const std::vector<std::string>& header,
                   const std::vector<std::string>& body, PreparedPrint& out, std::string& error) {
     const auto asViewFont = PrinterFontAsViewFont(printerFont);
     LOGFONTW lf = LogFontOf(FontOrDefault(asViewFont ? *asViewFont : std::string_view()));
     // The stored height counts points; the device counts its own pixels.
     const int points = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
-    lf.lfHeight = -MulDiv(points > 0 ? points : 11, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfHeight = -MulDiv(points > 0 ? points : 11, page.dpiY, 72);
     lf.lfWidth = 0;
     out.font.reset(CreateFontIndirectW(&lf));
     HGDIOBJ old = SelectObject(dc, out.font.get());
@@ -46,7 +46,7 @@ bool PreparePrint(HDC dc, std::string_view printerFont, const PrintMargins& marg
     SelectObject(dc, old);
     const int lineHeight = measured ? static_cast<int>(tm.tmHeight + tm.tmExternalLeading) : 0;
 
-    PageLayoutResult laid = LayOutPage(CPrinterSetup::PageOf(dc), margins, lineHeight);
+    PageLayoutResult laid = LayOutPage(page, margins, lineHeight);
     if (!laid.layout) {
         error = laid.error;
         return false;

@@ -34,10 +34,11 @@ struct PreparedPrint {
     fw::UniqueGdiObject font; // the printer font at the device's resolution
 };
 
-// Lays out `header` (on every page) and `body` for the device `dc` with the `Printer Font`
-// setting `printerFont` (its height in points) and `margins`. False with `error` set when the
-// page has no room (the message names the margins).
-bool PreparePrint(HDC dc, std::string_view printerFont, const PrintMargins& margins,
+// Lays out `header` (on every page) and `body` for `page`, measured on `dc` (the printer's, or
+// the screen's for a preview without a printer), with the `Printer Font` setting `printerFont`
+// (its height in points) and `margins`. False with `error` set when the page has no room (the
+// message names the margins).
+bool PreparePrint(HDC dc, const PrinterPage& page, std::string_view printerFont, const PrintMargins& margins,
                   std::string_view kindName, const std::vector<std::string>& header,
                   const std::vector<std::string>& body, PreparedPrint& out, std::string& error);
 

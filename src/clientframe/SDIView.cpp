@@ -8,6 +8,7 @@
 #include "platform/SocketErrors.h"
 #include "clientframe/FindDlg.h"
 #include "clientframe/PrintJob.h"
+#include "clientframe/PrintPreview.h"
 #include "clientframe/PrinterSetup.h"
 #include "clientframe/MessageWindow.h"
 #include "clientframe/core/ClientKinds.h"

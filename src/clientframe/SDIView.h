@@ -127,6 +127,8 @@ public:
 
 class CFindDlg;
 class CPrintJob;
+class CPrintPreview;
+struct PrinterPage;
 struct PreparedPrint;
 
 // Ids of the output panes, as the focused-control operation reports them.
@@ -377,7 +379,9 @@ protected:
     // Page Setup, Print (offers to cancel a running job) and the worker's reports.
     void PageSetup();
     void PrintOutput();
-    [[nodiscard]] bool PreparePages(HDC dc, PreparedPrint& prepared, std::string& error);
+    [[nodiscard]] bool PreparePages(HDC dc, const PrinterPage& page, PreparedPrint& prepared,
+                                    std::string& error);
+    void ShowPrintPreview();
     void OnPrintProgress(int page, int pages);
     void OnPrintFinished();
 
@@ -487,7 +491,8 @@ private:
     bool m_addressFilter = true;
     bool m_horizontalScrollBar = false;
     mutable std::optional<SIZE> m_pageSize;
-    std::unique_ptr<CPrintJob> m_printJob; // the job being spooled; its end is msg::PrintFinished
+    std::unique_ptr<CPrintJob> m_printJob;    // the job being spooled; its end is msg::PrintFinished
+    std::unique_ptr<CPrintPreview> m_preview; // the last Print Preview window (gone once closed)
     std::string m_hostList, m_queryList;
     mutable std::vector<int> m_fieldIds;
     bool m_settingField = false; // our own SetWindowText on a field is no user edit

@@ -145,6 +145,7 @@ bool CSDIView::HandlesCommand(int id) const {
     case ID_FILE_SAVE:
     case ID_FILE_PAGE_SETUP:
     case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
     case ID_HELP_FEEDBACK:
     case ID_HELP_REPORT_PROBLEM:
     case ID_HELP_HOMEPAGE:
@@ -176,6 +177,7 @@ CSDIView::CommandState CSDIView::GetCommandState(int id) const {
         break;
     case ID_FILE_PAGE_SETUP:
     case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
         state.enabled = m_host && m_host->Printer();
         break;
     case ID_EDIT_FIND:
@@ -262,6 +264,9 @@ bool CSDIView::OnSharedCommand(int id) {
         return true;
     case ID_FILE_PRINT:
         if (GetCommandState(id).enabled) PrintOutput();
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        if (GetCommandState(id).enabled) ShowPrintPreview();
         return true;
     case ID_HELP_FEEDBACK:
     case ID_HELP_REPORT_PROBLEM:

@@ -6,6 +6,7 @@
 #include "resource.h"
 
 #include "clientframe/PrintJob.h"
+#include "clientframe/PrintPreview.h"
 #include "clientframe/PrinterSetup.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -50,9 +51,9 @@ void CSDIView::PageSetup() {
     if (printer->RunPageSetup(m_host->FrameWindow())) m_host->PrinterChanged();
 }
 
-bool CSDIView::PreparePages(HDC dc, PreparedPrint& prepared, std::string& error) {
+bool CSDIView::PreparePages(HDC dc, const PrinterPage& page, PreparedPrint& prepared, std::string& error) {
     const ClientKind* kind = FindClientKind(m_kind);
-    return PreparePrint(dc, platform::settings::Read(Settings(), platform::settings::kPrinterFont),
+    return PreparePrint(dc, page, platform::settings::Read(Settings(), platform::settings::kPrinterFont),
                         m_host->Printer()->Margins(), kind ? kind->name : std::string_view(),
                         PrintHeaderLines(), PrintBodyLines(), prepared, error);
 }
@@ -76,7 +77,7 @@ void CSDIView::PrintOutput() {
         return;
     }
     PreparedPrint prepared;
-    if (!PreparePages(dc, prepared, error)) {
+    if (!PreparePages(dc, CPrinterSetup::PageOf(dc), prepared, error)) {
         DeleteDC(dc);
         ShowError(error);
         return;
@@ -87,6 +88,34 @@ void CSDIView::PrintOutput() {
                                              "Vantorix " + std::string(kind ? kind->name : ""), Hwnd());
     SetStatusText(PrintProgressText(1, m_printJob->PageCount()));
     m_printJob->Start();
+}
+
+void CSDIView::ShowPrintPreview() {
+    CPrinterSetup* printer = m_host ? m_host->Printer() : nullptr;
+    if (!printer) return;
+    HDC dc = printer->CreatePrinterDC();
+    PrinterPage page = CPrinterSetup::PageOf(dc);
+    HDC measure = dc;
+    if (!dc || page.dpiX <= 0 || page.physicalWidth <= 0) {
+        // No printer: a Letter sheet (8.5 x 11 inches) at 600 dots per inch, measured on the screen.
+        page = PrinterPage{600, 600, 5100, 6600, 0, 0, 5100, 6600};
+        measure = GetDC(Hwnd());
+    }
+    PreparedPrint prepared;
+    std::string error;
+    const bool ok = PreparePages(measure, page, prepared, error);
+    if (measure != dc) ReleaseDC(Hwnd(), measure);
+    if (dc) DeleteDC(dc);
+    if (!ok) {
+        ShowError(error);
+        return;
+    }
+    const ClientKind* kind = FindClientKind(m_kind);
+    m_preview = std::make_unique<CPrintPreview>(std::move(prepared), page, [this] { PrintOutput(); });
+    if (!m_preview->Create(m_host->FrameWindow(), kind ? kind->name : std::string_view())) {
+        VX_TRACE("CSDIView::ShowPrintPreview() (#%d: Internal Error)", __LINE__);
+        m_preview.reset();
+    }
 }
 
 void CSDIView::OnPrintProgress(int page, int pages) {
