@@ -65,7 +65,8 @@ void CPrinterSetup::KeepHandles(HGLOBAL devMode, HGLOBAL devNames) {
     m_devNames = devNames;
 }
 
-bool CPrinterSetup::RunPageSetup(HWND owner) {
+bool CPrinterSetup::RunPageSetup(HWND owner, std::string& error) {
+    error.clear();
     // The dialog runs without the lock: another client may print meanwhile.
     const PrintMargins stored = Margins();
     const PrintMargins shown = MarginsToHundredthsMm(stored);
@@ -77,8 +78,10 @@ bool CPrinterSetup::RunPageSetup(HWND owner) {
     CopyHandles(psd.hDevMode, psd.hDevNames);
     if (!PageSetupDlgW(&psd)) {
         if (DWORD err = CommDlgExtendedError())
-            VX_TRACE("CPrinterSetup::RunPageSetup() (#%d: error 0x%lx)", __LINE__,
-                     static_cast<unsigned long>(err));
+            error = err == PDERR_NODEFAULTPRN || err == PDERR_NODEVICES
+                        ? std::string("No printer is installed.")
+                        : platform::Format("The page setup dialog failed (error 0x%lx).",
+                                           static_cast<unsigned long>(err));
         FreeGlobal(psd.hDevMode);
         FreeGlobal(psd.hDevNames);
         return false;

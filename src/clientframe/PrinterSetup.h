@@ -24,8 +24,9 @@ public:
     void SetMargins(const PrintMargins& margins);
 
     // The page-setup dialog owned by `owner`, showing the margins in hundredths of millimetres.
-    // After OK the margins and the printer are kept and true is returned; Cancel changes nothing.
-    bool RunPageSetup(HWND owner);
+    // After OK the margins and the printer are kept and true is returned; Cancel changes nothing
+    // (`error` empty); a dialog that fails says why in `error`.
+    bool RunPageSetup(HWND owner, std::string& error);
 
     // The print dialog owned by `owner`, starting from the kept printer. Returns a device context
     // of the chosen printer that the caller deletes, or null: cancelled (`error` empty) or failed

@@ -48,7 +48,11 @@ std::vector<std::string> CSDIView::PrintBodyLines() {
 void CSDIView::PageSetup() {
     CPrinterSetup* printer = m_host ? m_host->Printer() : nullptr;
     if (!printer) return;
-    if (printer->RunPageSetup(m_host->FrameWindow())) m_host->PrinterChanged();
+    std::string error;
+    if (printer->RunPageSetup(m_host->FrameWindow(), error))
+        m_host->PrinterChanged();
+    else if (!error.empty())
+        ShowError(error);
 }
 
 bool CSDIView::PreparePages(HDC dc, const PrinterPage& page, PreparedPrint& prepared, std::string& error) {
