@@ -109,13 +109,15 @@ for ((p = 1; p <= ${got_pages:-0}; p++)); do
   all_text+=$text$'\n'
 done
 pdftotext -layout -f 1 -l 1 "$pdf" - | head -20
-check "page 1 starts with the parameter lines" bash -c "pdftotext -f 1 -l 1 '$pdf' - | grep -q '^Host: 127.0.0.1-127.0.0.200'"
-row_count=$(grep -cE '^ *[0-9]+ +127\.0\.0\.[0-9]+' <<<"$all_text")
-check "every row printed once (200: $row_count)" test "$row_count" = 200
+check "page 1 starts with the parameter lines" bash -c "pdftotext -f 1 -l 1 '$pdf' - | grep -q '^Address Range: 127.0.0.1-127.0.0.200'"
+# Rows are worded as File Save's text format: "#1 127.0.0.1 (localhost): Echo Reply, ...".
+row_count=$(grep -cE '^ *#[0-9]+ 127\.0\.0\.[0-9]+ ' <<<"$all_text")
+distinct=$(grep -oE '^ *#[0-9]+ 127\.0\.0\.[0-9]+ ' <<<"$all_text" | sort -u | wc -l)
+check "every row printed once (200: $row_count lines, $distinct distinct)" test "$row_count" = 200 -a "$distinct" = 200
 
 # ---- Page Setup: new margins, stored when the program ends --------------------------------
 vx_driver command "$P" 57605 >/dev/null
-check "page setup dialog" vx_driver wait "Page Setup" 20000 || vx_driver list '#32770' 
+check "page setup dialog" vx_driver wait "Page Setup" 20000 || { vx_driver list '#32770'; pane "$P" | tail -3; } || vx_driver list '#32770' 
 # The dialog's left and top margin edits (hundredths of a millimetre): 2540 and 1270.
 vx_driver settext "Page Setup" 0x483 2540 >/dev/null
 vx_driver settext "Page Setup" 0x484 1270 >/dev/null
