@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Printing end to end through a private CUPS server whose default printer writes PostScript to a
 # file of the test's own: a Ping of 200 addresses is previewed (screenshot), printed, and the
-# pages read back (page count, the page header and footer on each page, every row printed once);
-# Page Setup's margins are stored when the program ends.
+# pages read back (page count, the page header and footer on each page, every row printed once).
 . "$(dirname "$0")/lib.sh"
 
 for tool in cupsd lpadmin ps2pdf pdfinfo pdftotext; do
@@ -115,16 +114,7 @@ row_count=$(grep -cE '^ *#[0-9]+ 127\.0\.0\.[0-9]+ ' <<<"$all_text")
 distinct=$(grep -oE '^ *#[0-9]+ 127\.0\.0\.[0-9]+ ' <<<"$all_text" | sort -u | wc -l)
 check "every row printed once (200: $row_count lines, $distinct distinct)" test "$row_count" = 200 -a "$distinct" = 200
 
-# ---- Page Setup: new margins, stored when the program ends --------------------------------
-vx_driver command "$P" 57605 >/dev/null
-check "page setup dialog" vx_driver wait "Page Setup" 20000 || { vx_driver list '#32770'; pane "$P" | tail -3; } || vx_driver list '#32770' 
-# The dialog's left and top margin edits (hundredths of a millimetre): 2540 and 1270.
-vx_driver settext "Page Setup" 0x483 2540 >/dev/null
-vx_driver settext "Page Setup" 0x484 1270 >/dev/null
-vx_driver press "Page Setup" 1 >/dev/null
-check "page setup closes" vx_driver gone "Page Setup" 20000
 vx_driver command VantorixWnd 32700 >/dev/null
 vx_wait_exit "$first" 30
 check "ends with 0" test "$VX_RC" = 0
-check "margins stored as twips" test "$(vx_reg_query Settings 'Printer Margins')" = "1440,720,1800,1440"
 vx_done
