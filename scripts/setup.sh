@@ -20,6 +20,8 @@ packages=(
   iputils-ping fping nmap traceroute
   bind9 bind9-dnsutils chrony finger fingerd openbsd-inetd fortune-mod fortunes-min
   dovecot-core dovecot-pop3d
+  # printing: CUPS with its PDF printer, and the tools that read the PDFs back
+  cups printer-driver-cups-pdf poppler-utils ghostscript
 )
 
 # Daemon packages whose own start must be prevented or undone: package, PID file it writes when
@@ -29,6 +31,7 @@ daemons=(
   "chrony /run/chrony/chronyd.pid chrony chrony"
   "openbsd-inetd /run/inetd.pid inetd openbsd-inetd"
   "dovecot-core /run/dovecot/master.pid dovecot dovecot"
+  "cups /run/cups/cupsd.pid cups cups"
 )
 
 missing=()

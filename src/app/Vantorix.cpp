@@ -165,9 +165,9 @@ bool CVantorixApp::InitInstance() {
 
     m_email = m_settings.GetString("Version", platform::settings::kEmailKey, VANTORIX_EMAIL_TEXT);
     m_homepage = m_settings.GetString("Version", platform::settings::kHomepageKey, VANTORIX_HOMEPAGE_TEXT);
-    std::string margins = platform::settings::Read(m_settings, platform::settings::kPrinterMargins);
-    PrinterMargins m;
-    if (std::sscanf(margins.c_str(), "%d,%d,%d,%d", &m.left, &m.top, &m.right, &m.bottom) == 4) m_margins = m;
+    if (auto margins = clientframe::ParsePrintMargins(
+            platform::settings::Read(m_settings, platform::settings::kPrinterMargins)))
+        m_printer.SetMargins(*margins);
     int kb = platform::settings::Read(m_settings, platform::settings::kMaxEventFileSize);
     // At least one record, so that a zero or negative setting still keeps the newest event.
     m_maxEventFileSize = kb > 0 ? static_cast<uint64_t>(kb) * 1024 : platform::kEventRecordSize;
@@ -179,6 +179,7 @@ bool CVantorixApp::InitInstance() {
     clients.programDirectory = m_programDirectory;
     clients.noOle = &m_noOle;
     clients.createView = &CreateClientView;
+    clients.printer = &m_printer;
     m_mainWnd = std::make_unique<CVantorixWnd>(std::move(clients));
     m_mainWnd->SetEventLog([this](const scheduler::TaskEvent& event) { LogTaskEvent(event); });
     m_mainWnd->SetDiagnosticsApplier(
@@ -203,8 +204,7 @@ int CVantorixApp::ExitInstance() {
         m_mainWnd->Destroy();
         m_mainWnd.reset();
         platform::settings::Write(m_settings, platform::settings::kPrinterMargins,
-                                  platform::Format("%d,%d,%d,%d", m_margins.left, m_margins.top,
-                                                   m_margins.right, m_margins.bottom));
+                                  clientframe::FormatPrintMargins(m_printer.Margins()));
     }
     if (m_oleStarted) OleUninitialize();
     if (m_socketsStarted) WSACleanup();

@@ -5,6 +5,7 @@
 
 #include "app/EventLogFile.h"
 #include "app/TraceFile.h"
+#include "clientframe/PrinterSetup.h"
 #include "platform/Trace.h"
 #include "mailchecker/core/MailAccounts.h"
 #include "scheduler/core/SchedulerEngine.h"
@@ -21,10 +22,6 @@
 namespace app {
 
 class CVantorixWnd;
-
-struct PrinterMargins {
-    int left = 1800, top = 1440, right = 1800, bottom = 1440; // twips
-};
 
 class CVantorixApp final : public fw::CApp, private platform::ITraceSink {
 public:
@@ -47,7 +44,8 @@ public:
     [[nodiscard]] DWORD OsMajorVersion() const { return m_osMajor; }
     [[nodiscard]] DWORD OsMinorVersion() const { return m_osMinor; }
     [[nodiscard]] const WSADATA& SocketData() const { return m_wsaData; }
-    [[nodiscard]] PrinterMargins& Margins() { return m_margins; }
+    // The margins (read from `Printer Margins` at start, written back at exit) and the chosen printer.
+    [[nodiscard]] clientframe::CPrinterSetup& Printer() { return m_printer; }
     [[nodiscard]] uint64_t MaxEventFileSize() const { return m_maxEventFileSize; }
     [[nodiscard]] CVantorixWnd* MainWindow() const { return m_mainWnd.get(); }
 
@@ -105,7 +103,7 @@ private:
     DWORD m_osMajor = 0, m_osMinor = 0;
     WSADATA m_wsaData{};
     bool m_socketsStarted = false, m_oleStarted = false;
-    PrinterMargins m_margins;
+    clientframe::CPrinterSetup m_printer;
     uint64_t m_maxEventFileSize = 500 * 1024;
     fw::UniqueModule m_richEdit;
     std::unique_ptr<CVantorixWnd> m_mainWnd;

@@ -13,6 +13,7 @@
 namespace clientframe {
 
 class CSDIView;
+class CPrinterSetup;
 
 // A client as the main window's registry knows it.
 struct ClientIdentity {
@@ -35,6 +36,9 @@ struct ClientEnvironment {
     const std::atomic<bool>* noOle = nullptr;
     // Null: every kind gets the plain view base.
     ViewFactory createView;
+    // The margins and printer every client prints with; owned by the starter's owner and alive as
+    // long as the environment. Null: printing is not offered (its commands are greyed).
+    CPrinterSetup* printer = nullptr;
 };
 
 } // namespace clientframe

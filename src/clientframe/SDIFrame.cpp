@@ -2,6 +2,7 @@
 
 #include "clientframe/Messages.h"
 #include "clientframe/TaskFinished.h"
+#include "clientframe/ViewMessages.h"
 #include "platform/CommandLine.h"
 #include "platform/Trace.h"
 #include "clientframe/core/ClientKinds.h"
@@ -340,6 +341,10 @@ std::optional<std::string> CSDIFrame::HistoryEntry(int position) {
     msg::HistoryEntryMessage::Send(m_mainWindow, request);
     if (!request.found) return std::nullopt;
     return std::move(request.entry);
+}
+
+void CSDIFrame::PrinterChanged() {
+    PostToMain(msg::ForwardMessage, msg::PrinterChanged, 0, "printer changed");
 }
 
 void CSDIFrame::ShowOptions(int page) {

@@ -54,6 +54,8 @@ public:
     void TransformTo(int kind, std::string_view commandLine) override;
     void CloseClient() override;
     [[nodiscard]] platform::ISettings& Settings() const override { return *m_environment.settings; }
+    [[nodiscard]] CPrinterSetup* Printer() const override { return m_environment.printer; }
+    void PrinterChanged() override;
     [[nodiscard]] const std::string& ProgramDirectory() const override {
         return m_environment.programDirectory;
     }

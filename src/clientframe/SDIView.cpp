@@ -7,6 +7,9 @@
 #include "platform/GeneralSettings.h"
 #include "platform/SocketErrors.h"
 #include "clientframe/FindDlg.h"
+#include "clientframe/PrintJob.h"
+#include "clientframe/PrintPreview.h"
+#include "clientframe/PrinterSetup.h"
 #include "clientframe/MessageWindow.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/HistoryText.h"
@@ -192,17 +195,14 @@ void CSDIView::OnChangePrinter() {
 SIZE CSDIView::PageSize() const {
     if (m_pageSize) return *m_pageSize;
     SIZE size{12240, 15840}; // 8.5 x 11 inches when there is no printer
-    PRINTDLGW pd{};
-    pd.lStructSize = sizeof(pd);
-    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    if (PrintDlgW(&pd) && pd.hDC) {
-        int dpiX = GetDeviceCaps(pd.hDC, LOGPIXELSX), dpiY = GetDeviceCaps(pd.hDC, LOGPIXELSY);
-        int w = GetDeviceCaps(pd.hDC, PHYSICALWIDTH), h = GetDeviceCaps(pd.hDC, PHYSICALHEIGHT);
-        if (dpiX > 0 && dpiY > 0 && w > 0 && h > 0) size = {MulDiv(w, 1440, dpiX), MulDiv(h, 1440, dpiY)};
+    CPrinterSetup* printer = m_host ? m_host->Printer() : nullptr;
+    if (HDC dc = printer ? printer->CreatePrinterDC() : nullptr) {
+        const PrinterPage page = CPrinterSetup::PageOf(dc);
+        if (page.dpiX > 0 && page.dpiY > 0 && page.physicalWidth > 0 && page.physicalHeight > 0)
+            size = {MulDiv(page.physicalWidth, 1440, page.dpiX),
+                    MulDiv(page.physicalHeight, 1440, page.dpiY)};
+        DeleteDC(dc);
     }
-    if (pd.hDC) DeleteDC(pd.hDC);
-    if (pd.hDevMode) GlobalFree(pd.hDevMode);
-    if (pd.hDevNames) GlobalFree(pd.hDevNames);
     m_pageSize = size;
     return size;
 }
@@ -352,6 +352,12 @@ LRESULT CSDIView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case msg::PrinterChanged:
         OnChangePrinter();
+        return 0;
+    case msg::PrintProgress:
+        OnPrintProgress(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
+    case msg::PrintFinished:
+        OnPrintFinished();
         return 0;
     case msg::MailMarkedRead:
         return 0;

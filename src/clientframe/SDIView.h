@@ -38,6 +38,8 @@ namespace clientframe {
 // Threads: every call is made on the view's own (client) thread. Calls that reach the main window
 // either post (and return at once) or send and wait until the main window has handled them; none
 // keeps a pointer to the caller's data after it returns.
+class CPrinterSetup;
+
 class IViewHost {
 public:
     virtual ~IViewHost() = default;
@@ -67,6 +69,9 @@ public:
     [[nodiscard]] virtual platform::ISettings& Settings() const = 0;
     // The directory data files and relative output files default to (ends in a backslash).
     [[nodiscard]] virtual const std::string& ProgramDirectory() const = 0;
+    // The margins and printer shared by every client (safe from any thread); null when the
+    // program offers no printing.
+    [[nodiscard]] virtual CPrinterSetup* Printer() const = 0;
 
     // ---- Reports and requests to the main window -------------------------------------------
     // A run started (true) or ended (false).
@@ -77,6 +82,9 @@ public:
     // the newest; nothing past the end), whole however long it is.
     virtual void AddHistory(std::string_view entry) = 0;
     [[nodiscard]] virtual std::optional<std::string> HistoryEntry(int position) = 0;
+    // Page Setup changed the margins or the printer: the main window tells every client
+    // (`PrinterChanged`), which re-reads its page size.
+    virtual void PrinterChanged() = 0;
     // Empties the shared history (Clear History).
     virtual void ClearHistory() = 0;
     // Hands a file or link to the shell's "open" verb, shown normally (the text editor with a
@@ -118,6 +126,10 @@ public:
 };
 
 class CFindDlg;
+class CPrintJob;
+class CPrintPreview;
+struct PrinterPage;
+struct PreparedPrint;
 
 // Ids of the output panes, as the focused-control operation reports them.
 inline constexpr int kReportList1Id = 1000;
@@ -362,6 +374,19 @@ protected:
     // The printer's page in twips (8.5 x 11 inches without a printer); read on first use.
     [[nodiscard]] SIZE PageSize() const;
 
+    // Printing: the lines at the top of every page (a client's "Server: %s" lines), and the body
+    // (the shown text pane's lines, or the shown report list's rows with tab-separated cells).
+    [[nodiscard]] virtual std::vector<std::string> PrintHeaderLines();
+    [[nodiscard]] virtual std::vector<std::string> PrintBodyLines();
+    // Page Setup, Print (offers to cancel a running job) and the worker's reports.
+    void PageSetup();
+    void PrintOutput();
+    [[nodiscard]] bool PreparePages(HDC dc, const PrinterPage& page, PreparedPrint& prepared,
+                                    std::string& error);
+    void ShowPrintPreview();
+    void OnPrintProgress(int page, int pages);
+    void OnPrintFinished();
+
     // The recent entries of the address fields' drop-down lists ("a;b;c;"); derived views load them
     // from their section and save them back after ReadListsFromFields().
     [[nodiscard]] const std::string& HostList() const noexcept { return m_hostList; }
@@ -467,6 +492,8 @@ private:
     bool m_addressFilter = true;
     bool m_horizontalScrollBar = false;
     mutable std::optional<SIZE> m_pageSize;
+    std::unique_ptr<CPrintJob> m_printJob;    // the job being spooled; its end is msg::PrintFinished
+    std::unique_ptr<CPrintPreview> m_preview; // the last Print Preview window (gone once closed)
     std::string m_hostList, m_queryList;
     mutable std::vector<int> m_fieldIds;
     bool m_settingField = false; // our own SetWindowText on a field is no user edit

@@ -7,6 +7,7 @@
 #include "resource.h"
 
 #include "clientframe/FindDlg.h"
+#include "clientframe/PrintJob.h"
 #include "clientframe/core/ClientKinds.h"
 #include "clientframe/core/HistoryText.h"
 #include "clientframe/core/ViewCommands.h"
@@ -142,6 +143,9 @@ bool CSDIView::HandlesCommand(int id) const {
     case ID_EDIT_FIND:
     case ID_EDIT_FIND_NEXT:
     case ID_FILE_SAVE:
+    case ID_FILE_PAGE_SETUP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
     case ID_HELP_FEEDBACK:
     case ID_HELP_REPORT_PROBLEM:
     case ID_HELP_HOMEPAGE:
@@ -170,6 +174,11 @@ CSDIView::CommandState CSDIView::GetCommandState(int id) const {
         break;
     case ID_OPTIONS_CLEAR_OUTPUT:
         state.checked = m_clearOutputOnGo;
+        break;
+    case ID_FILE_PAGE_SETUP:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        state.enabled = m_host && m_host->Printer();
         break;
     case ID_EDIT_FIND:
     case ID_EDIT_FIND_NEXT:
@@ -249,6 +258,15 @@ bool CSDIView::OnSharedCommand(int id) {
         return true;
     case ID_FILE_SAVE:
         SaveOutput();
+        return true;
+    case ID_FILE_PAGE_SETUP:
+        if (GetCommandState(id).enabled) PageSetup();
+        return true;
+    case ID_FILE_PRINT:
+        if (GetCommandState(id).enabled) PrintOutput();
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        if (GetCommandState(id).enabled) ShowPrintPreview();
         return true;
     case ID_HELP_FEEDBACK:
     case ID_HELP_REPORT_PROBLEM:
@@ -345,23 +363,7 @@ void CSDIView::ClearOutput() {
 
 void CSDIView::ApplyFont() {
     const ViewFont font = FontOrDefault(m_fontSetting);
-    LOGFONTW lf{};
-    lf.lfHeight = font.fields[0];
-    lf.lfWidth = font.fields[1];
-    lf.lfEscapement = font.fields[2];
-    lf.lfOrientation = font.fields[3];
-    lf.lfWeight = font.fields[4];
-    lf.lfItalic = static_cast<BYTE>(font.fields[5]);
-    lf.lfUnderline = static_cast<BYTE>(font.fields[6]);
-    lf.lfStrikeOut = static_cast<BYTE>(font.fields[7]);
-    lf.lfCharSet = static_cast<BYTE>(font.fields[8]);
-    lf.lfOutPrecision = static_cast<BYTE>(font.fields[9]);
-    lf.lfClipPrecision = static_cast<BYTE>(font.fields[10]);
-    lf.lfQuality = static_cast<BYTE>(font.fields[11]);
-    lf.lfPitchAndFamily = static_cast<BYTE>(font.fields[12]);
-    // The face name fits: the setting's reader refuses a longer one.
-    const std::wstring face = fw::ToWide(font.faceName);
-    lstrcpynW(lf.lfFaceName, face.c_str(), LF_FACESIZE);
+    const LOGFONTW lf = LogFontOf(font);
     m_font.reset(CreateFontIndirectW(&lf));
     for (CMyRichEditCtrl* pane : {m_textPane.get(), m_secondText.get()}) {
         if (!pane || !pane->Hwnd()) continue;

@@ -73,6 +73,8 @@ protected:
     [[nodiscard]] bool HandlesCommand(int id) const override;
     void UpdateMenuPopup(HMENU popup) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    // Printed: the parameter lines on the first page, then one line per row as File Save words it.
+    [[nodiscard]] std::vector<std::string> PrintBodyLines() override;
     void EditCopy() override;
     // In the list: the cell under the last right-click, else the selected row's address.
     [[nodiscard]] std::string SelectionText() const override;

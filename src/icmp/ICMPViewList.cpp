@@ -123,6 +123,14 @@ void CICMPView::ShowSummary() {
     m_summaryDirty = true;
 }
 
+std::vector<std::string> CICMPView::PrintBodyLines() {
+    std::vector<std::string> lines = HeaderParameterLines();
+    lines.emplace_back();
+    for (const RowCells& row : RowsOfList())
+        lines.push_back(SavedRowLine(row, ResultsFormat::Text, m_options.mode));
+    return lines;
+}
+
 std::vector<RowCells> CICMPView::RowsOfList() {
     std::vector<RowCells> rows;
     clientframe::CReportList* list = ReportList(1);

@@ -60,6 +60,13 @@ void CFingerView::ProcessCommandLine(const std::string& commandLine) {
     if (ActivateFlag()) Go();
 }
 
+std::vector<std::string> CFingerView::PrintHeaderLines() {
+    auto lines = query::FingerPrintHeader(FieldText(clientframe::kServerField),
+                                          FieldText(clientframe::kQueryField), m_verbose);
+    lines.emplace_back();
+    return lines;
+}
+
 bool CFingerView::WriteFileHeader(HANDLE file, std::string_view title) {
     return fw::WriteAll(file, query::FingerFileHeader(fw::LocalTimeNow(), title,
                                                       FieldText(clientframe::kServerField),

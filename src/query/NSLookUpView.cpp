@@ -347,6 +347,12 @@ query::NSLookUpHeaderInfo CNSLookUpView::HeaderInfo() const {
     return info;
 }
 
+std::vector<std::string> CNSLookUpView::PrintHeaderLines() {
+    auto lines = query::NSLookUpPrintHeader(HeaderInfo());
+    lines.emplace_back();
+    return lines;
+}
+
 bool CNSLookUpView::WriteFileHeader(HANDLE file, std::string_view title) {
     return fw::WriteAll(file, query::NSLookUpFileHeader(fw::LocalTimeNow(), title, HeaderInfo()));
 }

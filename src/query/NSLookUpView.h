@@ -45,6 +45,8 @@ protected:
     [[nodiscard]] bool ResultsTakeSessionText() const override;
     void ProcessCommandLine(const std::string& commandLine) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    // At the top of every printed page, with an empty line below.
+    [[nodiscard]] std::vector<std::string> PrintHeaderLines() override;
     bool OnViewCommand(int id) override;
     [[nodiscard]] bool HandlesCommand(int id) const override;
     // The "Views" button's arrow: "&Normal View", "&List View" and "A&ddress View" under it.

@@ -52,6 +52,12 @@ void CQoDView::ProcessCommandLine(const std::string& commandLine) {
     if (ActivateFlag()) Go();
 }
 
+std::vector<std::string> CQoDView::PrintHeaderLines() {
+    auto lines = query::QoDPrintHeader(FieldText(clientframe::kServerField), Protocol());
+    lines.emplace_back();
+    return lines;
+}
+
 bool CQoDView::WriteFileHeader(HANDLE file, std::string_view title) {
     return fw::WriteAll(
         file, query::QoDFileHeader(fw::LocalTimeNow(), title, FieldText(clientframe::kServerField)));

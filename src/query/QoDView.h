@@ -15,6 +15,8 @@ protected:
     void Go() override;
     void ProcessCommandLine(const std::string& commandLine) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    // At the top of every printed page, with an empty line below.
+    [[nodiscard]] std::vector<std::string> PrintHeaderLines() override;
     // Quote of the Day asks with an empty line whatever the query field may hold.
     int OnSend(char* out) override;
     void SaveSettings() override;

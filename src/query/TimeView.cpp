@@ -256,6 +256,14 @@ void CTimeView::ProcessCommandLine(const std::string& commandLine) {
     if (ActivateFlag()) Go();
 }
 
+std::vector<std::string> CTimeView::PrintHeaderLines() {
+    auto lines =
+        query::TimePrintHeaderLines(FieldText(clientframe::kServerField), query::TimeServiceName(m_service),
+                                    m_protocolSetting, m_synchronize);
+    lines.emplace_back();
+    return lines;
+}
+
 bool CTimeView::WriteFileHeader(HANDLE file, std::string_view title) {
     return fw::WriteAll(file,
                         query::TimeFileHeader(fw::LocalTimeNow(), title, FieldText(clientframe::kServerField),

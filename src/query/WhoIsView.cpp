@@ -134,6 +134,13 @@ void CWhoIsView::ProcessCommandLine(const std::string& commandLine) {
     if (ActivateFlag()) Go();
 }
 
+std::vector<std::string> CWhoIsView::PrintHeaderLines() {
+    auto lines = query::WhoIsPrintHeader(FieldText(kServerField), FieldText(kQueryField), m_settings.smart,
+                                         m_settings.sweep);
+    lines.emplace_back();
+    return lines;
+}
+
 bool CWhoIsView::WriteFileHeader(HANDLE file, std::string_view title) {
     return fw::WriteAll(file,
                         query::WhoIsFileHeader(fw::LocalTimeNow(), title, FieldText(kServerField),

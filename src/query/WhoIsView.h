@@ -27,6 +27,8 @@ protected:
     bool OnPrepareNextQuery(bool first) override;
     void ProcessCommandLine(const std::string& commandLine) override;
     bool WriteFileHeader(HANDLE file, std::string_view title) override;
+    // At the top of every printed page, with an empty line below.
+    [[nodiscard]] std::vector<std::string> PrintHeaderLines() override;
     bool OnViewCommand(int id) override;
     [[nodiscard]] bool HandlesCommand(int id) const override;
     void OnUpdateSettings() override;

@@ -130,12 +130,12 @@ protected:
 
 TEST_F(ViewCommandsTest, CommandsNothingHandlesAreDisabled) {
     Open(kFinger);
-    // Printing is not there yet; the status bar and bar customizing have no handler either.
-    for (int id : {ID_FILE_PAGE_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 12345})
-        EXPECT_FALSE(Enabled(id)) << id;
-    for (int id : {ID_EDIT_COPY, ID_EDIT_SELECT_ALL, ID_CLEAR_HISTORY, ID_USEIN_PING, ID_USEASQUERY_WHOIS,
-                   ID_EDIT_FIND, ID_EDIT_FIND_NEXT, ID_HELP_HOMEPAGE, ID_HELP_FEEDBACK, ID_OPTIONS_FONT,
-                   ID_HISTORY_FIRST, ID_HISTORY_LAST, ID_EDIT_SELECT_FILE, ID_FILE_SAVE})
+    // A command no one handles stays greyed; printing is enabled where the host has a printer setup.
+    EXPECT_FALSE(Enabled(12345));
+    for (int id : {ID_FILE_PAGE_SETUP, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_EDIT_COPY, ID_EDIT_SELECT_ALL,
+                   ID_CLEAR_HISTORY, ID_USEIN_PING, ID_USEASQUERY_WHOIS, ID_EDIT_FIND, ID_EDIT_FIND_NEXT,
+                   ID_HELP_HOMEPAGE, ID_HELP_FEEDBACK, ID_OPTIONS_FONT, ID_HISTORY_FIRST, ID_HISTORY_LAST,
+                   ID_EDIT_SELECT_FILE, ID_FILE_SAVE})
         EXPECT_TRUE(Enabled(id)) << id;
     // The frame's own commands are the frame's to enable.
     EXPECT_TRUE(clientframe::CSDIFrame::HandlesFrameCommand(ID_APP_EXIT));

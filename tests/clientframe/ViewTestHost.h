@@ -7,6 +7,7 @@
 
 #include "app/WindowListView.h"
 #include "clientframe/ViewMessages.h"
+#include "clientframe/PrinterSetup.h"
 #include "clientframe/SDIView.h"
 #include "clientframe/core/ClientKinds.h"
 #include "framework/Utf.h"
@@ -136,6 +137,8 @@ public:
     int ClientIndex() const override { return 7; }
     platform::ISettings& Settings() const override { return settings; }
     const std::string& ProgramDirectory() const override { return programDirectory; }
+    clientframe::CPrinterSetup* Printer() const override { return &printer; }
+    void PrinterChanged() override { ++printerChanges; }
     HWND FieldWindow(int id) const override { return m_bars.FieldWindow(id); }
     void SetFieldsEnabled(bool enabled) override { m_bars.SetFieldsEnabled(enabled); }
     void SetStatusText(std::string_view text) override { status = std::string(text); }
@@ -239,6 +242,8 @@ public:
     int quitRequests = 0;                                // Quit Vantorix
     int followFocus = 0;                                 // the view was shown
     int scheduleChanges = 0;                             // the schedule or its Enable setting changed
+    int printerChanges = 0;                              // Page Setup asked the clients to re-read the page
+    mutable clientframe::CPrinterSetup printer;          // margins and printer the view prints with
     std::vector<int> mailChecks;                         // 1 mail check started, 0 ended
     std::vector<clientframe::NewMailReport> mailReports; // every mail check's report
     std::vector<std::string> notifiedMail;               // what the notified-mail list answers
