@@ -17,9 +17,6 @@ namespace {
 
 // Commands that exist in the menus but have no handler yet; they must stay greyed.
 const std::set<int> kNotBuilt = {
-    ID_FILE_PAGE_SETUP,
-    ID_FILE_PRINT,
-    ID_FILE_PRINT_PREVIEW,
     ID_VIEW_STATUS_BAR,
 };
 
