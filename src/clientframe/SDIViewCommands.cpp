@@ -380,15 +380,7 @@ void CSDIView::ApplyFont() {
 
 void CSDIView::ChooseViewFont() {
     const ViewFont current = FontOrDefault(m_fontSetting);
-    LOGFONTW lf{};
-    lf.lfHeight = current.fields[0];
-    lf.lfWeight = current.fields[4];
-    lf.lfItalic = static_cast<BYTE>(current.fields[5]);
-    lf.lfUnderline = static_cast<BYTE>(current.fields[6]);
-    lf.lfStrikeOut = static_cast<BYTE>(current.fields[7]);
-    lf.lfCharSet = static_cast<BYTE>(current.fields[8]);
-    lf.lfPitchAndFamily = static_cast<BYTE>(current.fields[12]);
-    lstrcpynW(lf.lfFaceName, fw::ToWide(current.faceName).c_str(), LF_FACESIZE);
+    LOGFONTW lf = LogFontOf(current);
     CHOOSEFONTW cf{};
     cf.lStructSize = sizeof(cf);
     cf.hwndOwner = m_host ? m_host->FrameWindow() : Hwnd();
