@@ -298,67 +298,102 @@ template <class F> bool WaitFor(F condition, DWORD ms) {
 
 } // namespace
 
-TEST_F(BarDrop, AMouseDragInCustomizeModeMovesAButtonToAnotherBar) {
-    Open(false);
-    ASSERT_FALSE(HasFatalFailure());
-    SetWindowPos(frame->Hwnd(), HWND_TOP, 0, 0, 900, 300, SWP_SHOWWINDOW);
-    SendMessageW(frame->Hwnd(), WM_COMMAND, ID_TOOLBAR_CUSTOMIZE, 0);
-    ASSERT_NE(frame->CustomizeDialog(), nullptr);
-    HWND dialog = frame->CustomizeDialog()->Hwnd();
-    ASSERT_TRUE(IsWindowVisible(dialog));
-    SetWindowPos(dialog, nullptr, 0, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); // off the bars
-    SetForegroundWindow(frame->Hwnd());
-
-    HWND first = Bar(kFirst), second = Bar(kSecond);
-    const fw::CToolBar tb(first);
-    const RECT goRect = tb.ItemRect(tb.CommandToIndex(kGo));
-    POINT from{(goRect.left + goRect.right) / 2, (goRect.top + goRect.bottom) / 2};
-    ClientToScreen(first, &from);
-    const POINT to = PointAt(second, 0);
-    ASSERT_EQ(WindowFromPoint(from), first);
-    ASSERT_EQ(WindowFromPoint(to), second);
-
-    const DWORD uiThread = GetCurrentThreadId();
-    std::atomic<bool> released{false};
-    std::thread user([&] {
-        auto captured = [uiThread] {
-            GUITHREADINFO info{};
-            info.cbSize = sizeof(info);
-            return GetGUIThreadInfo(uiThread, &info) && info.hwndCapture != nullptr;
-        };
-        Mouse(from, 0);
-        Mouse(from, MOUSEEVENTF_LEFTDOWN);
-        WaitFor(captured, 10000); // the bar is watching for the drag
-        // Across to the second bar, then on the spot until its insertion mark shows.
-        for (int step = 1; step <= 10; ++step)
-            Mouse(POINT{from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10}, 0);
-        int nudge = 0;
-        WaitFor(
-            [&] {
-                Mouse(POINT{to.x + (++nudge % 2), to.y}, 0);
-                TBINSERTMARK mark{-1, 0};
-                SendMessageW(second, TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
-                return mark.iButton >= 0;
-            },
-            10000);
-        Mouse(to, MOUSEEVENTF_LEFTUP);
-        released = true;
-    });
-    auto moved = [&] {
-        return Entries(kSecond) == std::vector<BarEntry>{{kGo, 0, false}, {kHistory, 0, false}};
+// Real drags by mouse while the customize dialog is open: Go taken off the first bar and let go
+// over the second bar moves there; let go over the view (no bar), it leaves the bars.
+TEST_F(BarDrop, AMouseDragInCustomizeModeMovesOrRemovesAButton) {
+    struct Case {
+        const char* name;
+        bool ontoSecondBar; // else let go over the view
+        std::vector<BarEntry> second;
     };
-    const ULONGLONG end = GetTickCount64() + 30000;
-    while (!(released && moved()) && GetTickCount64() < end) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (m.message == WM_QUIT) continue;
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
+    const Case cases[] = {
+        {"onto another bar", true, {{kGo, 0, false}, {kHistory, 0, false}}},
+        {"off the bars", false, {{kHistory, 0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(false);
+        ASSERT_FALSE(HasFatalFailure());
+        SetWindowPos(frame->Hwnd(), HWND_TOP, 0, 0, 900, 300, SWP_SHOWWINDOW);
+        SendMessageW(frame->Hwnd(), WM_COMMAND, ID_TOOLBAR_CUSTOMIZE, 0);
+        ASSERT_NE(frame->CustomizeDialog(), nullptr);
+        HWND dialog = frame->CustomizeDialog()->Hwnd();
+        ASSERT_TRUE(IsWindowVisible(dialog));
+        SetWindowPos(dialog, nullptr, 0, 400, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); // off the bars
+        SetForegroundWindow(frame->Hwnd());
+
+        HWND first = Bar(kFirst), second = Bar(kSecond);
+        const fw::CToolBar tb(first);
+        const RECT goRect = tb.ItemRect(tb.CommandToIndex(kGo));
+        POINT from{(goRect.left + goRect.right) / 2, (goRect.top + goRect.bottom) / 2};
+        ClientToScreen(first, &from);
+        POINT to = PointAt(second, 0);
+        if (!c.ontoSecondBar) {
+            ASSERT_NE(frame->View(), nullptr);
+            RECT view{};
+            GetWindowRect(frame->View()->Hwnd(), &view);
+            to = {(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+            ASSERT_EQ(frame->FrameBars().BarOf(WindowFromPoint(to)), 0);
         }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        ASSERT_EQ(WindowFromPoint(from), first);
+        if (c.ontoSecondBar) {
+            ASSERT_EQ(WindowFromPoint(to), second);
+        }
+
+        const DWORD uiThread = GetCurrentThreadId();
+        std::atomic<bool> released{false}, watching{false}, dragging{false};
+        std::thread user([&] {
+            // The bar watches for the drag with the mouse captured (where depends on the system);
+            // the drag itself captures it on a window other than the bar.
+            auto captured = [uiThread](HWND notBy) {
+                return [=] {
+                    GUITHREADINFO info{};
+                    info.cbSize = sizeof(info);
+                    return GetGUIThreadInfo(uiThread, &info) && info.hwndCapture && info.hwndCapture != notBy;
+                };
+            };
+            Mouse(from, 0);
+            Mouse(from, MOUSEEVENTF_LEFTDOWN);
+            watching = WaitFor(captured(nullptr), 10000);
+            int nudge = 0;
+            for (int step = 1; step <= 10; ++step)
+                Mouse(POINT{from.x + (to.x - from.x) * step / 10, from.y + (to.y - from.y) * step / 10}, 0);
+            // On the spot until the drag runs (and, over a bar, its insertion mark shows).
+            dragging = WaitFor(
+                [&] {
+                    Mouse(POINT{to.x + (++nudge % 2), to.y}, 0);
+                    if (!captured(first)()) return false;
+                    if (!c.ontoSecondBar) return true;
+                    TBINSERTMARK mark{-1, 0};
+                    SendMessageW(second, TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+                    return mark.iButton >= 0;
+                },
+                10000);
+            Mouse(to, MOUSEEVENTF_LEFTUP);
+            released = true;
+        });
+        auto done = [&] { return Entries(kSecond) == c.second && Entries(kFirst).size() == 3; };
+        const ULONGLONG end = GetTickCount64() + 30000;
+        while (!(released && done()) && GetTickCount64() < end) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_QUIT) continue;
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+        user.join();
+        EXPECT_TRUE(watching);
+        EXPECT_TRUE(dragging);
+        EXPECT_EQ(Entries(kSecond), c.second);
+        EXPECT_EQ(Entries(kFirst),
+                  (std::vector<BarEntry>{{kHost, 150, true}, {0, 0, false}, {kStop, 0, false}}));
+        std::vector<int> shown;
+        for (const BarEntry& e : c.second)
+            shown.push_back(e.id);
+        EXPECT_EQ(Items(Bar(kSecond)), shown);
+        Close();
     }
-    user.join();
-    EXPECT_TRUE(moved());
-    EXPECT_EQ(Entries(kFirst), (std::vector<BarEntry>{{kHost, 150, true}, {0, 0, false}, {kStop, 0, false}}));
-    EXPECT_EQ(Items(Bar(kSecond)), (std::vector<int>{kGo, kHistory}));
 }
