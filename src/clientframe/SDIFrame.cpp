@@ -125,10 +125,6 @@ void CSDIFrame::CreateBars() {
     // and buttons. Creating them again (after a transform) replaces the old kind's bars.
     if (!m_bars.Create(Hwnd(), m_record.kind, toolbars::LoadLayout(Settings(), m_record.kind)))
         VX_TRACE("CSDIFrame::CreateBars() (#%d: Internal Error)", __LINE__);
-    // Without OLE ("No OLE") the bars take no drops and start no drags; the customize dialog and
-    // the menus still change them.
-    if (!(m_environment.noOle && m_environment.noOle->load()) && !m_bars.EnableDragDrop(*this))
-        VX_TRACE("CSDIFrame::CreateBars() (#%d: no drag and drop on the bars)", __LINE__);
     m_buttonCommands = m_bars.ButtonCommands();
     m_shownButtonStates.clear();
     HookFieldContextMenus();

@@ -18,10 +18,7 @@
 
 namespace clientframe {
 
-class CSDIFrame final : public fw::CWindow,
-                        public IViewHost,
-                        public toolbars::ICustomizeHost,
-                        public toolbars::IBarDragHost {
+class CSDIFrame final : public fw::CWindow, public IViewHost, public toolbars::ICustomizeHost {
 public:
     // `environment` must outlive the frame.
     CSDIFrame(ClientIdentity identity, HWND mainWindow, const ClientEnvironment& environment);
@@ -90,15 +87,6 @@ public:
     }
     void ApplyBars(const std::vector<toolbars::BarLayout>& bars) override { ApplyBarLayout(bars); }
     void ResetAllBars() override;
-    void DragCatalogueItem(int id) override;
-    // Drag and drop on the bars (SDIFrameBars.cpp): drops are taken from this frame only.
-    [[nodiscard]] uint64_t DropFrame() const override;
-    [[nodiscard]] int DropKind() const override { return m_record.kind; }
-    void DropOnBar(int barId, int index, const toolbars::ToolBarButton& item) override;
-    [[nodiscard]] bool DragWanted() const override;
-    void DragFromBar(int barId, int index) override;
-    // The bars (tests reach them to drop on them as a drag would).
-    [[nodiscard]] const toolbars::CQZFrameBars& FrameBars() const { return m_bars; }
     // The customize dialog while it exists (tests look at it).
     [[nodiscard]] toolbars::CQZCustomizeDialog* CustomizeDialog() const { return m_customize.get(); }
 

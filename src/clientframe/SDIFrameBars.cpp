@@ -7,7 +7,6 @@
 #include "platform/Trace.h"
 #include "resource.h"
 
-#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -113,67 +112,6 @@ void CSDIFrame::ResetAllBars() {
     if (!toolbars::DeleteLayout(Settings(), m_record.kind))
         VX_TRACE("CSDIFrame::ResetAllBars() (#%d: the stored layout could not be removed)", __LINE__);
     ApplyBarLayout(toolbars::DefaultLayout(m_record.kind));
-}
-
-uint64_t CSDIFrame::DropFrame() const {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(Hwnd()));
-}
-
-bool CSDIFrame::DragWanted() const {
-    const bool customizing = m_customize && m_customize->Hwnd() && IsWindowVisible(m_customize->Hwnd());
-    return customizing || GetKeyState(VK_MENU) < 0;
-}
-
-void CSDIFrame::DropOnBar(int barId, int index, const toolbars::ToolBarButton& item) {
-    std::vector<toolbars::BarLayout> layout = m_bars.CurrentLayout();
-    for (size_t b = 0; b < layout.size(); ++b) {
-        if (layout[b].id != barId) continue;
-        // A field keeps its width (brought into the range a stored one gets) and its label.
-        toolbars::BarEntry entry{item.id, 0, false};
-        if (item.IsField()) {
-            entry.width = std::clamp(item.width, toolbars::kMinFieldWidth, toolbars::kMaxFieldWidth);
-            entry.label = item.label != 0;
-        }
-        if (toolbars::DropItem(layout, b, static_cast<size_t>(std::max(index, 0)), entry))
-            ApplyBarLayout(layout);
-        return;
-    }
-}
-
-void CSDIFrame::DragFromBar(int barId, int index) {
-    const std::vector<toolbars::BarLayout>& layout = m_bars.CurrentLayout();
-    const auto bar = std::find_if(layout.begin(), layout.end(),
-                                  [barId](const toolbars::BarLayout& b) { return b.id == barId; });
-    if (bar == layout.end() || index < 0 || static_cast<size_t>(index) >= bar->items.size()) return;
-    const toolbars::BarEntry entry = bar->items[static_cast<size_t>(index)];
-    const std::vector<ToolItem> catalogue = ToolbarCatalogue(m_record.kind);
-    const auto item = std::find_if(catalogue.begin(), catalogue.end(),
-                                   [&entry](const ToolItem& i) { return i.id == entry.id; });
-    if (entry.id == 0 || item == catalogue.end()) return;
-    toolbars::DragPayload payload{DropFrame(), toolbars::ItemFromCatalogue(*item)};
-    payload.item.placed = 1;
-    if (payload.item.IsField()) {
-        payload.item.width = entry.width;
-        payload.item.label = entry.label ? 1 : 0;
-    }
-    const toolbars::DragOutcome outcome = toolbars::RunDrag(payload);
-    if (outcome.cancelled || outcome.effect != DROPEFFECT_NONE) return;
-    // Let go where no bar of this frame takes it: the item leaves its bar.
-    POINT at{};
-    GetCursorPos(&at);
-    if (m_bars.BarOf(WindowFromPoint(at))) return;
-    std::vector<toolbars::BarLayout> changed = m_bars.CurrentLayout();
-    if (toolbars::RemoveItem(changed, entry.id)) ApplyBarLayout(changed);
-}
-
-void CSDIFrame::DragCatalogueItem(int id) {
-    if (m_environment.noOle && m_environment.noOle->load()) return;
-    for (const ToolItem& item : ToolbarCatalogue(m_record.kind)) {
-        if (item.id != id) continue;
-        // A drop on a bar places the item, and the dialog's list loses it as the bars are rebuilt.
-        (void)toolbars::RunDrag(toolbars::DragPayload{DropFrame(), toolbars::ItemFromCatalogue(item)});
-        return;
-    }
 }
 
 void CSDIFrame::RebuildToolbarsMenu(HMENU viewPopup) const {

@@ -107,11 +107,6 @@ INT_PTR CQZCustomizePage00::DialogProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NOTIFY && lParam) {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         if (hdr->idFrom == IDC_CUSTOMIZE_COMMANDS && hdr->code == LVN_ITEMCHANGED) ShowDescription();
-        if (hdr->idFrom == IDC_CUSTOMIZE_COMMANDS && hdr->code == LVN_BEGINDRAG) {
-            const auto* view = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            if (view->iItem >= 0)
-                m_host.DragCatalogueItem(static_cast<int>(ItemData(hdr->hwndFrom, view->iItem)));
-        }
         return FALSE;
     }
     return fw::CPage::DialogProc(msg, wParam, lParam);

@@ -27,8 +27,6 @@ public:
     virtual void ApplyBars(const std::vector<BarLayout>& bars) = 0;
     // Reset All: the stored layout of the kind goes and the default bars come back.
     virtual void ResetAllBars() = 0;
-    // The user drags catalogue item `id` out of the "Commands" list: a drop on a bar places it.
-    virtual void DragCatalogueItem(int id) = 0;
 };
 
 class CQZCustomizeDialog;

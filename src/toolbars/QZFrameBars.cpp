@@ -7,8 +7,6 @@
 #include "ToolbarResources.h"
 #include "resource.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <array>
 
@@ -260,7 +258,6 @@ bool CQZFrameBars::Build(const std::vector<FieldState>& states) {
         // The bar's name is its window text, as a floating bar would show it.
         SetWindowTextW(m_bars.back().bar.Hwnd(), fw::ToWide(bar.name).c_str());
         if (!bar.visible) ShowWindow(m_bars.back().bar.Hwnd(), SW_HIDE);
-        if (m_dragHost && !AttachDragDrop(m_bars.back())) return false;
     }
     // Every field of the kind exists; those no bar holds wait on the holder, which forwards their
     // notifications to the frame like any bar but is never shown.
@@ -447,68 +444,9 @@ bool CQZFrameBars::CreateField(const fw::CToolBar& bar, int barId, int controlId
     return false;
 }
 
-bool CQZFrameBars::EnableDragDrop(IBarDragHost& host) {
-    if (m_dragHost) return true;
-    m_dragHost = &host;
-    for (Bar& bar : m_bars)
-        if (!AttachDragDrop(bar)) return false;
-    return true;
-}
-
-IDropTarget* CQZFrameBars::DropTarget(int barId) const noexcept {
-    for (const Bar& bar : m_bars)
-        if (bar.id == barId) return bar.target;
-    return nullptr;
-}
-
-bool CQZFrameBars::AttachDragDrop(Bar& bar) {
-    HWND hwnd = bar.bar.Hwnd();
-    IDropTarget* target = CreateBarDropTarget(hwnd, bar.id, *m_dragHost);
-    const HRESULT hr = RegisterDragDrop(hwnd, target);
-    if (FAILED(hr)) {
-        target->Release();
-        return false;
-    }
-    bar.target = target;
-    SetWindowSubclass(hwnd, &CQZFrameBars::BarProc, static_cast<UINT_PTR>(bar.id),
-                      reinterpret_cast<DWORD_PTR>(this));
-    return true;
-}
-
-LRESULT CALLBACK CQZFrameBars::BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                       DWORD_PTR self) {
-    auto* bars = reinterpret_cast<CQZFrameBars*>(self);
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &CQZFrameBars::BarProc, id);
-    if (msg == WM_LBUTTONDOWN && bars->m_dragHost && bars->m_dragHost->DragWanted()) {
-        // The item under the pointer: a button or a field's slot (a label lets its clicks through
-        // to the bar); plain gaps and the placeholder are not dragged.
-        const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const fw::CToolBar bar(hwnd);
-        int index = -1;
-        for (int i = 0; i < bar.ButtonCount() && index < 0; ++i) {
-            TBBUTTON item{};
-            const RECT rc = bar.ItemRect(i);
-            if (bar.GetItem(i, item) && item.idCommand != 0 && item.idCommand != kPlaceholderCommand &&
-                !(item.fsState & TBSTATE_HIDDEN) && PtInRect(&rc, pt))
-                index = i;
-        }
-        // In customize mode a press never runs the button's command: it is the start of a drag.
-        if (index < 0) return 0;
-        POINT screen = pt;
-        ClientToScreen(hwnd, &screen);
-        if (DragDetect(hwnd, screen)) bars->m_dragHost->DragFromBar(static_cast<int>(id), index);
-        return 0;
-    }
-    return DefSubclassProc(hwnd, msg, wParam, lParam);
-}
-
 void CQZFrameBars::DestroyWindows() noexcept {
     for (const Bar& bar : m_bars) {
         HWND hwnd = bar.bar.Hwnd();
-        if (bar.target) {
-            if (IsWindow(hwnd)) RevokeDragDrop(hwnd);
-            bar.target->Release();
-        }
         // The frame may have gone first and taken its children with it.
         if (IsWindow(hwnd) && GetParent(hwnd) == m_parent) DestroyWindow(hwnd);
     }
@@ -525,7 +463,6 @@ void CQZFrameBars::Destroy() noexcept {
     m_layout.clear();
     m_parent = nullptr;
     m_kind = 0;
-    m_dragHost = nullptr;
 }
 
 int CQZFrameBars::Layout(int clientWidth) {

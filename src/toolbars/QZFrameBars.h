@@ -11,7 +11,6 @@
 #pragma once
 
 #include "framework/Controls.h"
-#include "toolbars/QZBarDragDrop.h"
 #include "toolbars/core/ToolbarLayout.h"
 
 #include <string>
@@ -33,16 +32,6 @@ inline constexpr int kStatusBarId = 0xE801;
 // A catalogue item's text ("long\nshort"): a command's string resource, a field's tip, else a
 // name of the program's own.
 [[nodiscard]] std::string ItemText(int kind, int id);
-
-// What the bars ask of their frame to start a drag of one of their items.
-class IBarDragHost : public IBarDropHost {
-public:
-    // Whether a left-button press on an item starts a drag now (the customize dialog is open, or
-    // Alt is held).
-    [[nodiscard]] virtual bool DragWanted() const = 0;
-    // The user dragged item `index` of bar `barId` past the drag threshold.
-    virtual void DragFromBar(int barId, int index) = 0;
-};
 
 class CQZFrameBars {
 public:
@@ -75,13 +64,6 @@ public:
     [[nodiscard]] int BarOf(HWND window) const noexcept;
     // Whether the field shows its label on its bar.
     [[nodiscard]] bool FieldLabelShown(int controlId) const noexcept;
-    // Drag and drop on the bars (OLE must be started on the thread): every bar, now and after each
-    // rebuild, gets a drop target that reports to `host`, and a press on one of its items starts a
-    // drag when the host wants one. Never called with "No OLE": then no bar has a drop target.
-    // False when a bar's drop target could not be registered.
-    bool EnableDragDrop(IBarDragHost& host);
-    // The drop target registered for a bar (no reference added); null without drag and drop.
-    [[nodiscard]] IDropTarget* DropTarget(int barId) const noexcept;
     // Destroys the bars and their fields. Safe when there are none or the frame is already gone.
     void Destroy() noexcept;
 
@@ -120,7 +102,6 @@ private:
     struct Bar {
         int id = 0;
         fw::CToolBar bar;
-        IDropTarget* target = nullptr; // one reference of ours while registered
     };
     struct Field {
         int controlId = 0;
@@ -147,9 +128,6 @@ private:
     bool Build(const std::vector<FieldState>& states);
     bool CreateBar(const BarLayout& layout);
     bool CreateField(const fw::CToolBar& bar, int barId, int controlId, bool label);
-    bool AttachDragDrop(Bar& bar);
-    static LRESULT CALLBACK BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                    DWORD_PTR self);
     [[nodiscard]] std::vector<FieldState> TakeFieldStates() const;
     void GiveFieldStates(const std::vector<FieldState>& states) const;
     void DestroyWindows() noexcept;
@@ -162,9 +140,8 @@ private:
     std::vector<Bar> m_bars;
     std::vector<Field> m_fields;
     std::vector<BarLayout> m_layout;
-    HIMAGELIST m_images = nullptr;      // the buttons' images, shared by the bars
-    HWND m_holder = nullptr;            // the never-shown bar of the fields no bar holds
-    IBarDragHost* m_dragHost = nullptr; // set: the bars take drops and start drags
+    HIMAGELIST m_images = nullptr; // the buttons' images, shared by the bars
+    HWND m_holder = nullptr;       // the never-shown bar of the fields no bar holds
 };
 
 } // namespace toolbars

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <commctrl.h>
 
 #include <string>
@@ -36,9 +34,7 @@ public:
         ++resetAll;
         ApplyBars(toolbars::DefaultLayout(kPing));
     }
-    void DragCatalogueItem(int id) override { dragged.push_back(id); }
     std::vector<BarLayout> bars = toolbars::DefaultLayout(kPing);
-    std::vector<int> dragged;
     int applied = 0, resetAll = 0;
     toolbars::CQZCustomizeDialog* dialog = nullptr;
 };
@@ -206,25 +202,3 @@ TEST_F(CustomizeDialog, NewIsGreyOnceTenBarsExist) {
 }
 
 } // namespace
-
-TEST_F(CustomizeDialog, DraggingACommandOutOfTheListHandsItsItemToTheFrame) {
-    ChooseCategory(L"Client");
-    std::vector<BarLayout> bars = host.bars;
-    ASSERT_TRUE(toolbars::RemoveItem(bars, kGo));
-    host.ApplyBars(bars);
-    const auto texts = ListTexts(IDC_CUSTOMIZE_COMMANDS);
-    const auto go = std::find(texts.begin(), texts.end(), "Go");
-    ASSERT_NE(go, texts.end());
-    HWND list = Control(IDC_CUSTOMIZE_COMMANDS);
-    NMLISTVIEW begin{};
-    begin.hdr.hwndFrom = list;
-    begin.hdr.idFrom = IDC_CUSTOMIZE_COMMANDS;
-    begin.hdr.code = LVN_BEGINDRAG;
-    begin.iItem = static_cast<int>(go - texts.begin());
-    SendMessageW(GetParent(list), WM_NOTIFY, IDC_CUSTOMIZE_COMMANDS, reinterpret_cast<LPARAM>(&begin));
-    EXPECT_EQ(host.dragged, std::vector<int>{kGo});
-    // A drag that starts on no item starts nothing.
-    begin.iItem = -1;
-    SendMessageW(GetParent(list), WM_NOTIFY, IDC_CUSTOMIZE_COMMANDS, reinterpret_cast<LPARAM>(&begin));
-    EXPECT_EQ(host.dragged, std::vector<int>{kGo});
-}
